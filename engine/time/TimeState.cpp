@@ -6,9 +6,8 @@
 namespace Engine {
 
 void TimeState::BeginFrame(double realtimeSinceStartup) {
-  double unscaled = 0.0;
-  if (_started) unscaled = std::max(0.0, realtimeSinceStartup - _lastFrameRealtime);
-  _started = true;
+  // Time starts at 0, so the first frame's delta is the time since start-up.
+  double unscaled = std::max(0.0, realtimeSinceStartup - _lastFrameRealtime);
   _lastFrameRealtime = realtimeSinceStartup;
   _realtime = realtimeSinceStartup;
   _unscaledDeltaTime = static_cast<float>(unscaled);
@@ -30,7 +29,9 @@ void TimeState::BeginFixedStep() {
   _inFixedStep = true;
 }
 
-void TimeState::EndFixedStep() { _inFixedStep = false; }
+void TimeState::EndFixedStep() {
+  _inFixedStep = false;
+}
 
 void TimeState::SetTimeScale(float scale) {
   _timeScale = std::isfinite(scale) && scale > 0.0f ? scale : 0.0f;

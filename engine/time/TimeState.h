@@ -12,7 +12,7 @@ class TimeState {
   static constexpr float DefaultFixedDeltaTime = 0.02f;
   static constexpr float DefaultMaximumDeltaTime = 1.0f / 3.0f;
 
-  // Starts a frame at the given real time (seconds since start-up). The first frame has no delta.
+  // Starts a frame at the given real time (seconds since start-up; the clock starts at 0).
   void BeginFrame(double realtimeSinceStartup);
 
   // Fixed steps due this frame: game time not yet covered by fixed steps, in whole steps.
@@ -52,7 +52,6 @@ class TimeState {
   double _lastFrameRealtime = 0.0;
   int64_t _frameCount = 0;
   int64_t _fixedStepCount = 0;
-  bool _started = false;
   bool _inFixedStep = false;
 };
 

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/routine/Routine.h"
+#include "engine/routine/RoutineHandle.h"
+
+namespace Engine {
+
+class Collider;
+struct Collision;
+
+// A component with the engine's notifications. Order for one component: Awake (once, when its
+// object is first active), OnEnable, Start (once, just before its first FixedUpdate or Update),
+// FixedUpdate / Update / LateUpdate each frame while enabled, OnDisable, OnDestroy (only if it
+// was awoken). An exception thrown from any of them is logged and the frame goes on.
+class Behaviour : public Component {
+ public:
+  bool Enabled() const { return _enabled; }
+  // Runs OnEnable / OnDisable at once when the object is active.
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+
+  // Runs the routine's body now up to its first yield; it then advances once per frame after
+  // Update and dies (without further code) when this object is deactivated or destroyed.
+  // Refused, with an error in the log and an empty handle, when the object is inactive.
+  RoutineHandle StartCoroutine(Routine routine);
+  void StopCoroutine(const RoutineHandle& handle);
+  void StopCoroutine(std::string_view name);
+  void StopAllCoroutines();
+
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnApplicationPause(bool) {}
+  virtual void OnApplicationFocus(bool) {}
+  virtual void OnApplicationQuit() {}
+
+ protected:
+  Behaviour() = default;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class Scene;
+  friend class GameObject;
+
+  enum class EnableState { Disabled, Enabling, Enabled };
+
+  bool _enabled = true;
+  bool _awoken = false;
+  bool _started = false;
+  bool _startQueued = false;
+  EnableState _enableState = EnableState::Disabled;
+};
+
+}  // namespace Engine

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Objects.h"
+#include "engine/core/Ref.h"
+#include "engine/log/LogCapture.h"
+#include "tests/engine/core/CoreTestSupport.h"
+
+using Engine::GameObject;
+using Engine::Ref;
+using EngineTest::Recorder;
+using EngineTest::SteppedContext;
+using Journal = std::vector<std::string>;
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  Recorder& Make(const std::string& name, Engine::Transform* parent = nullptr) {
+    GameObject& go = world.scene().CreateGameObject(name, parent);
+    return go.AddComponent<Recorder>(&journal);
+  }
+  SteppedContext world;
+  Journal journal;
+};
+
+TEST_F(LifecycleTest, CreationAwakesAtOnceAndStartsBeforeTheFirstUpdate) {
+  Make("a");
+  EXPECT_EQ(journal, (Journal{"a.Awake", "a.OnEnable"}));
+  world.Step();
+  world.Step();
+  EXPECT_EQ(journal, (Journal{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectAwakesOnItsFirstActivationOnly) {
+  GameObject& go = world.scene().CreateGameObject("a");
+  go.SetActive(false);
+  go.AddComponent<Recorder>(&journal);
+  world.Step();
+  EXPECT_TRUE(journal.empty());
+  go.SetActive(true);
+  go.SetActive(false);
+  go.SetActive(true);
+  EXPECT_EQ(journal, (Journal{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DeactivatingItselfInAwakeGetsOnDisableButNoOnEnable) {
+  GameObject& go = world.scene().CreateGameObject("a");
+  Recorder& r = go.AddComponent<Recorder>(&journal);
+  journal.clear();
+  // A second object built inside a construction scope, so Awake runs when the tree is whole.
+  {
+    Engine::Scene::ConstructionScope scope(world.scene());
+    GameObject& b = world.scene().CreateGameObject("b");
+    Recorder& rb = b.AddComponent<Recorder>(&journal);
+    rb.onAwake = [](Recorder& self) { self.gameObject().SetActive(false); };
+    EXPECT_TRUE(journal.empty());
+  }
+  world.Step();
+  EXPECT_EQ(journal, (Journal{"b.Awake", "b.OnDisable", "a.Start", "a.Update"}));
+  (void)r;
+}
+
+TEST_F(LifecycleTest, ChildrenFollowTheirParentsActivity) {
+  Recorder& parent = Make("p");
+  Recorder& child = Make("c", &parent.transform());
+  journal.clear();
+  parent.gameObject().SetActive(false);
+  EXPECT_FALSE(child.gameObject().ActiveInHierarchy());
+  EXPECT_TRUE(child.gameObject().ActiveSelf());
+  child.gameObject().SetActive(false);
+  parent.gameObject().SetActive(true);
+  EXPECT_EQ(journal, (Journal{"p.OnDisable", "c.OnDisable", "p.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourStillAwakesButGetsNoStartOrUpdate) {
+  GameObject& go = world.scene().CreateGameObject("a");
+  go.SetActive(false);
+  Recorder& r = go.AddComponent<Recorder>(&journal);
+  r.SetEnabled(false);
+  go.SetActive(true);
+  world.Step();
+  EXPECT_EQ(journal, (Journal{"a.Awake"}));
+  r.SetEnabled(true);
+  world.Step();
+  EXPECT_EQ(journal, (Journal{"a.Awake", "a.OnEnable", "a.Start", "a.Update"}));
+}
+
+// Destruction waits for the end of the frame, but an object whose destruction was asked for gets
+// no further updates in that frame.
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
+  Recorder& a = Make("a");
+  Recorder& child = Make("child", &a.transform());
+  Ref<Recorder> handle(a);
+  Ref<Recorder> childHandle(child);
+  world.Step();
+  journal.clear();
+  a.onUpdate = [](Recorder& self) { Engine::Destroy(self.gameObject()); };
+  world.Step();
+  EXPECT_FALSE(handle);
+  EXPECT_FALSE(childHandle);
+  EXPECT_EQ(handle, nullptr);
+  EXPECT_EQ(journal,
+            (Journal{"a.Update", "a.OnDisable", "child.OnDisable", "a.OnDestroy", "child.OnDestroy"}));
+  EXPECT_EQ(world.scene().ObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, ObjectStaysAliveUntilTheFrameEnds) {
+  Recorder& a = Make("a");
+  Ref<Recorder> handle(a);
+  Engine::Destroy(a.gameObject());
+  EXPECT_TRUE(handle);
+  EXPECT_TRUE(handle->IsDestroyRequested());
+  EXPECT_EQ(a.gameObject().GetComponent<Recorder>(), nullptr);
+  world.Step();
+  EXPECT_FALSE(handle);
+}
+
+TEST_F(LifecycleTest, NeverActivatedObjectGetsNoOnDestroy) {
+  GameObject& go = world.scene().CreateGameObject("a");
+  go.SetActive(false);
+  go.AddComponent<Recorder>(&journal);
+  Engine::Destroy(go);
+  world.Step();
+  EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(LifecycleTest, HandlerDestroyingObjectsDuringAnEventRaise) {
+  Engine::Event<> wave;
+  std::vector<Ref<Recorder>> enemies;
+  std::vector<Engine::Connection> connections;
+  for (int i = 0; i < 3; ++i) {
+    Recorder& r = Make("e" + std::to_string(i));
+    enemies.emplace_back(r);
+    // Each handler destroys every enemy, itself included; the raise must go on safely.
+    connections.push_back(wave.Subscribe([&enemies] {
+      for (auto& e : enemies) {
+        if (e) Engine::Destroy(e->gameObject());
+      }
+    }));
+  }
+  world.Step();
+  journal.clear();
+  wave.Raise();
+  world.Step();
+  for (auto& e : enemies) EXPECT_FALSE(e);
+  EXPECT_EQ(std::count_if(journal.begin(), journal.end(),
+                          [](const std::string& s) { return s.ends_with("OnDestroy"); }),
+            3);
+}
+
+TEST_F(LifecycleTest, OnDestroyDestroyingAnotherObjectIsHonouredInTheSameFrame) {
+  Recorder& a = Make("a");
+  Recorder& b = Make("b");
+  Ref<Recorder> bHandle(b);
+  a.onDestroy = [bHandle](Recorder&) { Engine::Destroy(bHandle->gameObject()); };
+  Engine::Destroy(a.gameObject());
+  world.Step();
+  EXPECT_FALSE(bHandle);
+}
+
+TEST_F(LifecycleTest, ComponentDestroyLeavesItsObject) {
+  Recorder& a = Make("a");
+  Ref<GameObject> go(a.gameObject());
+  Engine::Destroy(a);
+  world.Step();
+  ASSERT_TRUE(go);
+  EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(journal.back(), "a.OnDestroy");
+}
+
+TEST_F(LifecycleTest, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
+  Engine::LogCapture log;
+  Recorder& a = Make("a");
+  Recorder& b = Make("b");
+  a.onUpdate = [](Recorder&) { throw std::runtime_error("boom"); };
+  world.Step();
+  EXPECT_TRUE(log.Contains("boom"));
+  EXPECT_NE(std::find(journal.begin(), journal.end(), "b.Update"), journal.end());
+  (void)b;
+}
+
+TEST_F(LifecycleTest, SceneLoadKeepsOnlyDontDestroyOnLoadObjects) {
+  int built = 0;
+  world.context.RegisterScene("Main", [&](Engine::Scene& scene) {
+    ++built;
+    scene.CreateGameObject("level").AddComponent<Recorder>(&journal);
+  });
+  ASSERT_TRUE(world.context.LoadScene("Main"));
+  Recorder& keeper = Make("keeper");
+  Engine::DontDestroyOnLoad(keeper.gameObject());
+  Ref<Recorder> level(world.scene().FindObjectOfType<Recorder>());
+  ASSERT_TRUE(level);
+  EXPECT_EQ(level->name(), "level");
+  world.Step();
+  ASSERT_TRUE(world.context.LoadScene("Main"));
+  world.Step();
+  EXPECT_FALSE(level);
+  EXPECT_EQ(built, 2);
+  EXPECT_NE(world.scene().Find("keeper"), nullptr);
+  EXPECT_NE(world.scene().Find("level"), nullptr);
+  Engine::LogCapture log;
+  EXPECT_FALSE(world.context.LoadScene("Nowhere"));
+  EXPECT_EQ(log.Count(Engine::LogType::Error), 1u);
+}
+
+TEST_F(LifecycleTest, ComponentLookupsInTheHierarchy) {
+  Recorder& root = Make("root");
+  Recorder& mid = Make("mid", &root.transform());
+  Recorder& leaf = Make("leaf", &mid.transform());
+  mid.gameObject().SetActive(false);
+  EXPECT_EQ(leaf.GetComponentInParent<Recorder>(), &root);  // inactive ones are skipped
+  EXPECT_EQ(leaf.gameObject().GetComponentInParent<Recorder>(true), &leaf);
+  EXPECT_EQ(root.GetComponentsInChildren<Recorder>().size(), 1u);
+  EXPECT_EQ(root.GetComponentsInChildren<Recorder>(true).size(), 3u);
+  mid.gameObject().SetActive(true);
+  EXPECT_EQ(root.GetComponentsInChildren<Recorder>(), (std::vector<Recorder*>{&root, &mid, &leaf}));
+  EXPECT_EQ(Engine::FindObjectsOfType<Recorder>().size(), 3u);
+  EXPECT_EQ(root.transform().Find("mid/leaf"), &leaf.transform());
+}
+
+TEST_F(LifecycleTest, ApplicationNotificationsReachActiveBehaviours) {
+  struct Listener : Engine::Behaviour {
+    std::vector<std::string> seen;
+    void OnApplicationPause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
+    void OnApplicationFocus(bool f) override { seen.push_back(f ? "focus" : "blur"); }
+    void OnApplicationQuit() override { seen.push_back("quit"); }
+  };
+  auto& on = world.scene().CreateGameObject("on").AddComponent<Listener>();
+  GameObject& offObject = world.scene().CreateGameObject("off");
+  auto& off = offObject.AddComponent<Listener>();
+  offObject.SetActive(false);
+  bool raised = false;
+  auto c = world.context.ApplicationPaused.Subscribe([&](bool p) { raised = p; });
+  world.context.NotifyPause(true);
+  world.context.NotifyFocus(false);
+  world.context.NotifyPause(false);
+  EXPECT_TRUE(on.seen == (std::vector<std::string>{"pause", "blur", "resume"}));
+  EXPECT_TRUE(off.seen.empty());
+  EXPECT_FALSE(raised);
+}

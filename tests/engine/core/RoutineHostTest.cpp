@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Objects.h"
+#include "engine/log/LogCapture.h"
+#include "engine/routine/Wait.h"
+#include "engine/time/Time.h"
+#include "tests/engine/core/CoreTestSupport.h"
+
+using Engine::Routine;
+using Engine::RoutineHandle;
+namespace Wait = Engine::Wait;
+using EngineTest::SteppedContext;
+
+namespace {
+
+struct Host : Engine::Behaviour {};
+
+Routine Steps(std::vector<std::string>* out, Engine::WaitInstruction (*wait)()) {
+  out->push_back("begin");
+  co_yield wait();
+  out->push_back("after first wait");
+  co_yield wait();
+  out->push_back("end");
+}
+
+Routine WaitSeconds(std::vector<std::string>* out, float seconds, bool realtime) {
+  out->push_back("begin");
+  co_yield realtime ? Wait::Realtime(seconds) : Wait::Seconds(seconds);
+  out->push_back("end");
+}
+
+}  // namespace
+
+class RoutineHostTest : public ::testing::Test {
+ protected:
+  SteppedContext world;
+  Host& host = world.scene().CreateGameObject("host").AddComponent<Host>();
+  std::vector<std::string> out;
+};
+
+TEST_F(RoutineHostTest, FirstStepRunsSynchronouslyAndEachWaitTakesAFrame) {
+  RoutineHandle h = host.StartCoroutine(Steps(&out, Wait::NextFrame));
+  EXPECT_EQ(out, (std::vector<std::string>{"begin"}));
+  EXPECT_TRUE(h.IsRunning());
+  world.Step();
+  EXPECT_EQ(out.size(), 2u);
+  world.Step();
+  EXPECT_EQ(out.back(), "end");
+  EXPECT_FALSE(h.IsRunning());
+}
+
+TEST_F(RoutineHostTest, ZeroSecondWaitStillTakesAFrame) {
+  host.StartCoroutine(WaitSeconds(&out, 0.0f, false));
+  EXPECT_EQ(out.size(), 1u);
+  world.Step();
+  EXPECT_EQ(out.back(), "end");
+}
+
+TEST_F(RoutineHostTest, ScaledWaitsStandStillAtTimeScaleZeroWhileRealtimeWaitsFire) {
+  std::vector<std::string> scaled;
+  host.StartCoroutine(WaitSeconds(&scaled, 0.5f, false));
+  host.StartCoroutine(WaitSeconds(&out, 0.5f, true));
+  Engine::Time::SetTimeScale(0.0f);
+  world.Step(40, 0.02);
+  EXPECT_EQ(out.back(), "end");
+  EXPECT_EQ(scaled.back(), "begin");
+  Engine::Time::SetTimeScale(1.0f);
+  world.Step(30, 0.02);
+  EXPECT_EQ(scaled.back(), "end");
+}
+
+TEST_F(RoutineHostTest, SecondsWaitResumesOnTheFrameThatReachesIt) {
+  host.StartCoroutine(WaitSeconds(&out, 0.1f, false));
+  world.Step(4, 0.025);  // exactly 0.1 s of game time
+  EXPECT_EQ(out.back(), "end");
+}
+
+TEST_F(RoutineHostTest, StopDuringAWaitRunsNoMoreCode) {
+  RoutineHandle h = host.StartCoroutine(Steps(&out, Wait::NextFrame));
+  host.StopCoroutine(h);
+  world.Step(3);
+  EXPECT_EQ(out, (std::vector<std::string>{"begin"}));
+  EXPECT_FALSE(h.IsRunning());
+}
+
+TEST_F(RoutineHostTest, HostDeactivatedMidWaitStopsItsRoutinesForGood) {
+  RoutineHandle h = host.StartCoroutine(Steps(&out, Wait::NextFrame));
+  host.gameObject().SetActive(false);
+  EXPECT_FALSE(h.IsRunning());
+  host.gameObject().SetActive(true);
+  world.Step(3);
+  EXPECT_EQ(out, (std::vector<std::string>{"begin"}));
+}
+
+TEST_F(RoutineHostTest, DisablingTheBehaviourAloneKeepsItsRoutines) {
+  RoutineHandle h = host.StartCoroutine(Steps(&out, Wait::NextFrame));
+  host.SetEnabled(false);
+  world.Step(2);
+  EXPECT_EQ(out.back(), "end");
+}
+
+TEST_F(RoutineHostTest, HostDestroyedStopsItsRoutines) {
+  RoutineHandle h = host.StartCoroutine(Steps(&out, Wait::NextFrame));
+  Engine::Destroy(host.gameObject());
+  world.Step(3);
+  EXPECT_EQ(out, (std::vector<std::string>{"begin", "after first wait"}));
+  EXPECT_FALSE(h.IsRunning());
+}
+
+TEST_F(RoutineHostTest, StartOnAnInactiveHostIsRefusedWithAnError) {
+  Engine::LogCapture log;
+  host.gameObject().SetActive(false);
+  RoutineHandle h = host.StartCoroutine(Steps(&out, Wait::NextFrame));
+  EXPECT_TRUE(h.Empty());
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(log.Count(Engine::LogType::Error), 1u);
+}
+
+TEST_F(RoutineHostTest, FixedStepWaitsResumeAfterThePhysicsStep) {
+  struct Physics : Engine::Behaviour {
+    std::vector<std::string>* out;
+    void FixedUpdate() override { out->push_back("fixed"); }
+  };
+  host.gameObject().AddComponent<Physics>().out = &out;
+  world.Step();  // Start runs
+  out.clear();
+  host.StartCoroutine([](std::vector<std::string>* o) -> Routine {
+    co_yield Wait::FixedStep();
+    o->push_back("resumed");
+  }(&out));
+  world.Step(1, 0.02);
+  EXPECT_EQ(out, (std::vector<std::string>{"fixed", "resumed"}));
+}
+
+TEST_F(RoutineHostTest, NestedRoutineResumesTheCallerWhenItEnds) {
+  auto inner = [](std::vector<std::string>* o) -> Routine {
+    o->push_back("inner");
+    co_yield Wait::NextFrame();
+    o->push_back("inner done");
+  };
+  auto outer = [&inner](std::vector<std::string>* o) -> Routine {
+    o->push_back("outer");
+    co_yield inner(o);
+    o->push_back("outer done");
+  };
+  host.StartCoroutine(outer(&out));
+  EXPECT_EQ(out, (std::vector<std::string>{"outer", "inner"}));
+  world.Step();
+  EXPECT_EQ(out, (std::vector<std::string>{"outer", "inner", "inner done", "outer done"}));
+}
+
+TEST_F(RoutineHostTest, ExceptionInARoutineIsLoggedAndStopsOnlyThatRoutine) {
+  Engine::LogCapture log;
+  host.StartCoroutine([]() -> Routine {
+    co_yield Wait::NextFrame();
+    throw std::runtime_error("routine failed");
+  }());
+  RoutineHandle other = host.StartCoroutine(Steps(&out, Wait::NextFrame));
+  world.Step();
+  EXPECT_TRUE(log.Contains("routine failed"));
+  EXPECT_TRUE(other.IsRunning());
+}
+
+TEST_F(RoutineHostTest, ConditionWaitsAreCheckedFromTheNextFrame) {
+  bool ready = true;
+  host.StartCoroutine([](bool* r, std::vector<std::string>* o) -> Routine {
+    co_yield Wait::Until([r] { return *r; });
+    o->push_back("went");
+  }(&ready, &out));
+  EXPECT_TRUE(out.empty());
+  world.Step();
+  EXPECT_EQ(out.size(), 1u);
+}
