@@ -1,0 +1,43 @@
+#include "engine/platform/headless/HeadlessPlatform.h"
+
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+Runtime::Options RuntimeOptions(HeadlessPlatform::Options options) {
+  Runtime::Options runtime;
+  runtime.storage = std::move(options.storage);
+  runtime.assetsDirectory = std::move(options.assetsDirectory);
+  runtime.platform = RuntimePlatform::Headless;
+  return runtime;
+}
+}  // namespace
+
+HeadlessPlatform::HeadlessPlatform() : HeadlessPlatform(Options{}) {}
+
+HeadlessPlatform::HeadlessPlatform(Options options) : _runtime(RuntimeOptions(std::move(options))) {}
+
+void HeadlessPlatform::Step(int frames, double seconds) {
+  if (!std::isfinite(seconds) || seconds < 0.0) seconds = 0.0;
+  for (int i = 0; i < frames && !_runtime.QuitRequested(); ++i) {
+    _now += seconds;
+    _runtime.RunFrame(_now);
+  }
+}
+
+bool HeadlessPlatform::StepUntil(const std::function<bool()>& done, int maxFrames, double seconds) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (_runtime.QuitRequested()) return done();
+    Step(1, seconds);
+    if (done()) return true;
+  }
+  return false;
+}
+
+void HeadlessPlatform::AdvanceRealtime(double seconds) {
+  if (std::isfinite(seconds) && seconds > 0.0) _now += seconds;
+  context().Clock().SetRealtimeNow(_now);
+}
+
+}  // namespace Engine

@@ -1,0 +1,52 @@
+#include "engine/runtime/Runtime.h"
+
+#include "engine/resources/Resources.h"
+#include "engine/storage/Prefs.h"
+#include "engine/tween/Tweens.h"
+
+namespace Engine {
+
+Runtime::Runtime(Options options)
+    : _store(std::move(options.storage)),
+      _resources(options.assetsDirectory.empty() ? ResourceStore::DefaultAssetsDirectory("assets")
+                                                 : options.assetsDirectory) {
+  Application::SetPlatform(options.platform);
+  _context.MakeCurrent();
+  Tweens::Bind(&_tweens);
+  Prefs::Bind(&_store);
+  Resources::Bind(&_resources);
+  _context.AddHook(FramePhase::Tweens, [this] {
+    const TimeState& clock = _context.Clock();
+    _tweens.Update(clock.DeltaTime(), clock.UnscaledDeltaTime());
+  });
+  _context.AddHook(FramePhase::EndOfFrame, [this] {
+    if (_store.IsDirty()) _store.Save();
+  });
+}
+
+Runtime::~Runtime() {
+  Quit();
+  if (Tweens::Bound() == &_tweens) Tweens::Bind(nullptr);
+  if (Prefs::Bound() == &_store) Prefs::Bind(nullptr);
+  if (Resources::Bound() == &_resources) Resources::Bind(nullptr);
+}
+
+void Runtime::Pause(bool paused) {
+  _context.NotifyPause(paused);
+  // The process may be killed while paused: keep the store on disk.
+  if (paused && _store.IsDirty()) _store.Save();
+}
+
+void Runtime::Focus(bool focused) {
+  _context.NotifyFocus(focused);
+}
+
+void Runtime::Quit() {
+  if (_quit) return;
+  _quit = true;
+  _context.NotifyQuit();
+  _tweens.KillAll(false);
+  if (_store.IsDirty()) _store.Save();
+}
+
+}  // namespace Engine

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/Context.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/StorageBackend.h"
+#include "engine/tween/TweenManager.h"
+
+namespace Engine {
+
+// The engine put together, whatever the platform: a context with its frame loop, the tween
+// manager (run in the Tweens phase), the key/value store (flushed at the end of any frame that
+// changed it, and on pause and quit) and the resources. Creating it binds the static facades
+// (Time, Tweens, Prefs, Resources, SceneManager); destroying it sends the quit notification if
+// the platform has not, saves, and unbinds them.
+class Runtime {
+ public:
+  struct Options {
+    std::unique_ptr<StorageBackend> storage;  // null: memory only
+    std::string assetsDirectory;              // empty: $BRAKKOR_ASSETS_DIR, else "assets"
+    RuntimePlatform platform = RuntimePlatform::Headless;
+  };
+
+  explicit Runtime(Options options);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  Context& context() { return _context; }
+  Scene& scene() { return _context.scene(); }
+  TweenManager& tweens() { return _tweens; }
+  KeyValueStore& store() { return _store; }
+  ResourceStore& resources() { return _resources; }
+
+  void RunFrame(double realtimeSinceStartup) { _context.RunFrame(realtimeSinceStartup); }
+  void Pause(bool paused);
+  void Focus(bool focused);
+  // OnApplicationQuit, the quit event, teardown of the scene, then a final save.
+  void Quit();
+  bool QuitRequested() const { return _context.QuitRequested(); }
+
+ private:
+  Context _context;
+  TweenManager _tweens;
+  KeyValueStore _store;
+  ResourceStore _resources;
+  bool _quit = false;
+};
+
+}  // namespace Engine
