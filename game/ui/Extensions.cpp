@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/math/Random.h"
 #include "engine/text/FormatException.h"
 #include "engine/text/NumberFormatter.h"
 #include "engine/text/NumberParser.h"
@@ -86,6 +87,10 @@ ScientificFloat Extensions::ParseScientificFloatString(std::string_view s) {
 ScientificFloat Extensions::Random(const ScientificFloat& value, float min, float max,
                                    const RangeDraw& draw) {
   return value * ScientificFloat(draw(1.0f - min, 1.0f + max));
+}
+
+ScientificFloat Extensions::Random(const ScientificFloat& value, float min, float max) {
+  return Random(value, min, max, [](float lo, float hi) { return Engine::Random::Range(lo, hi); });
 }
 
 ScientificFloat& Extensions::Round(ScientificFloat& value, int digits) {

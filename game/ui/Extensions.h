@@ -35,6 +35,8 @@ class Extensions {
   using RangeDraw = std::function<float(float lo, float hi)>;
   // value x a uniform float from [1 - min, 1 + max].
   static ScientificFloat Random(const ScientificFloat& value, float min, float max, const RangeDraw& draw);
+  // The same with the engine's shared generator.
+  static ScientificFloat Random(const ScientificFloat& value, float min, float max);
 
   // With k = min(digits, |power|): prefix = round(prefix x 10^k) / 10^k in single precision, halves to
   // even. Changes `value` itself (without renormalising) and returns it. A scale beyond the float range

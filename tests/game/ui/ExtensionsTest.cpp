@@ -179,6 +179,12 @@ TEST(ExtensionsTest, RandomScalesByADrawFromTheGivenRange) {
   EXPECT_EQ(lo, 0.5f);
   EXPECT_EQ(hi, 1.25f);
   EXPECT_EQ(result, ScientificFloat(500));
+  // With the shared generator the factor stays inside [1 - min, 1 + max].
+  for (int i = 0; i < 200; ++i) {
+    double v = static_cast<double>(Extensions::Random(ScientificFloat(1000), 0.5f, 0.25f));
+    EXPECT_GE(v, 499.99);
+    EXPECT_LE(v, 1250.01);
+  }
 }
 
 TEST(ExtensionsTest, ScientifyAndToDouble) {
