@@ -9,6 +9,7 @@
 
 #include "engine/log/Debug.h"
 #include "engine/tween/Easing.h"
+#include "engine/tween/Tweens.h"
 
 namespace Engine {
 namespace {
@@ -68,6 +69,7 @@ TweenManager::Scope::~Scope() {
 TweenManager::TweenManager() : _life(std::make_shared<int>(0)) {}
 
 TweenManager::~TweenManager() {
+  if (Tweens::Bound() == this) Tweens::Bind(nullptr);  // the facade must not outlive its manager
   _life.reset();
   _depth = 1;  // nothing a destructor of a callback does may recycle while the pool goes away
   _chunks.clear();

@@ -19,7 +19,7 @@ constexpr Ease AllEases[] = {
 
 // Every curve must land exactly on its ends (tweens rely on it for exact end values), be continuous
 // and have the In/Out/InOut symmetry: Out(t) = 1 - In(1 - t), InOut(0.5) = 0.5.
-TEST(EasingTest, EveryCurveStartsAndEndsExactlyAndIsContinuous) {
+TEST(TweenEasingTest, EveryCurveStartsAndEndsExactlyAndIsContinuous) {
   for (Ease ease : AllEases) {
     SCOPED_TRACE(std::string(Easing::Name(ease)));
     EXPECT_EQ(Easing::Evaluate(ease, 0.0f), 0.0f);
@@ -38,7 +38,7 @@ TEST(EasingTest, EveryCurveStartsAndEndsExactlyAndIsContinuous) {
   }
 }
 
-TEST(EasingTest, OutAndInOutVariantsMirrorTheInCurve) {
+TEST(TweenEasingTest, OutAndInOutVariantsMirrorTheInCurve) {
   const Ease triples[][3] = {
       {Ease::InSine, Ease::OutSine, Ease::InOutSine},
       {Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},
@@ -61,7 +61,7 @@ TEST(EasingTest, OutAndInOutVariantsMirrorTheInCurve) {
   }
 }
 
-TEST(EasingTest, KnownValues) {
+TEST(TweenEasingTest, KnownValues) {
   struct Case {
     Ease ease;
     float t;
@@ -82,7 +82,7 @@ TEST(EasingTest, KnownValues) {
   }
 }
 
-TEST(EasingTest, BackAndElasticOvershootAndTakeTheirParameters) {
+TEST(TweenEasingTest, BackAndElasticOvershootAndTakeTheirParameters) {
   float outBackPeak = 0.0f;
   float outElasticPeak = 0.0f;
   for (int i = 1; i < 100; ++i) {

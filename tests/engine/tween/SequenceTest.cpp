@@ -18,7 +18,7 @@ struct Prop : FakeLife {
   int writes = 0;
 };
 
-class SequenceTest : public ::testing::Test {
+class TweenSequenceTest : public ::testing::Test {
  protected:
   Tween Make(Prop& prop, float end, float duration) {
     return manager
@@ -42,7 +42,7 @@ class SequenceTest : public ::testing::Test {
   std::vector<std::string> calls;
 };
 
-TEST_F(SequenceTest, AppendJoinInsertPlaceTweensOnOneTimeline) {
+TEST_F(TweenSequenceTest, AppendJoinInsertPlaceTweensOnOneTimeline) {
   Prop a, b, c, d;
   Sequence s = manager.CreateSequence();
   s.Append(Make(a, 1.0f, 1.0f))           // 0 .. 1
@@ -71,7 +71,7 @@ TEST_F(SequenceTest, AppendJoinInsertPlaceTweensOnOneTimeline) {
   EXPECT_EQ(manager.ActiveCount(), 0);
 }
 
-TEST_F(SequenceTest, NestedTweensReadTheirStartWhenThePlayheadReachesThem) {
+TEST_F(TweenSequenceTest, NestedTweensReadTheirStartWhenThePlayheadReachesThem) {
   Prop p;
   Sequence s = manager.CreateSequence();
   s.Append(Make(p, 10.0f, 1.0f)).Append(Make(p, 0.0f, 1.0f).SetDelay(0.5f));
@@ -84,7 +84,7 @@ TEST_F(SequenceTest, NestedTweensReadTheirStartWhenThePlayheadReachesThem) {
   EXPECT_EQ(p.value, 0.0f);
 }
 
-TEST_F(SequenceTest, CallbacksAndIntervalsFireOnceInTimeOrder) {
+TEST_F(TweenSequenceTest, CallbacksAndIntervalsFireOnceInTimeOrder) {
   Prop p;
   Sequence s = manager.CreateSequence();
   s.InsertCallback(0.0f, Mark("at 0"))
@@ -107,7 +107,7 @@ TEST_F(SequenceTest, CallbacksAndIntervalsFireOnceInTimeOrder) {
             (std::vector<std::string>{"start", "at 0", "tween done", "after tween", "end", "complete"}));
 }
 
-TEST_F(SequenceTest, ACallbackAtTimeZeroFiresOnTheFirstUpdateEvenAtTimeScaleZero) {
+TEST_F(TweenSequenceTest, ACallbackAtTimeZeroFiresOnTheFirstUpdateEvenAtTimeScaleZero) {
   Sequence s = manager.CreateSequence();
   s.AppendCallback(Mark("now")).AppendInterval(1.0f);
   manager.Update(0.0f, 0.0f);
@@ -116,7 +116,7 @@ TEST_F(SequenceTest, ACallbackAtTimeZeroFiresOnTheFirstUpdateEvenAtTimeScaleZero
   EXPECT_EQ(calls.size(), 1u);
 }
 
-TEST_F(SequenceTest, RestartLoopsRewindAndReplayEverything) {
+TEST_F(TweenSequenceTest, RestartLoopsRewindAndReplayEverything) {
   Prop hand, point;
   int steps = 0;
   Sequence s = manager.CreateSequence();
@@ -144,7 +144,7 @@ TEST_F(SequenceTest, RestartLoopsRewindAndReplayEverything) {
   EXPECT_FALSE(s.IsActive());
 }
 
-TEST_F(SequenceTest, YoyoLoopsPlayTheTimelineBackwards) {
+TEST_F(TweenSequenceTest, YoyoLoopsPlayTheTimelineBackwards) {
   Prop a, b;
   int completed = 0;
   Sequence s = manager.CreateSequence();
@@ -167,7 +167,7 @@ TEST_F(SequenceTest, YoyoLoopsPlayTheTimelineBackwards) {
   EXPECT_EQ(calls, (std::vector<std::string>{"middle", "middle"}));  // passed going out and coming back
 }
 
-TEST_F(SequenceTest, EndlessSequenceCompletesAtTheEndOfItsLoopAndIsFoundByItsTweensTargets) {
+TEST_F(TweenSequenceTest, EndlessSequenceCompletesAtTheEndOfItsLoopAndIsFoundByItsTweensTargets) {
   Prop hand;
   Sequence s = manager.CreateSequence();
   s.Append(Make(hand, 2.0f, 1.0f)).Append(Make(hand, 0.0f, 1.0f)).SetLoops(-1);
@@ -180,7 +180,7 @@ TEST_F(SequenceTest, EndlessSequenceCompletesAtTheEndOfItsLoopAndIsFoundByItsTwe
   EXPECT_FALSE(s.IsActive());
 }
 
-TEST_F(SequenceTest, KillByTargetKillsTheWholeSequenceOnlyForItsOwnTargets) {
+TEST_F(TweenSequenceTest, KillByTargetKillsTheWholeSequenceOnlyForItsOwnTargets) {
   Prop a, b, other;
   Sequence s = manager.CreateSequence();
   s.Append(Make(a, 1.0f, 1.0f)).Join(Make(b, 1.0f, 1.0f));
@@ -196,7 +196,7 @@ TEST_F(SequenceTest, KillByTargetKillsTheWholeSequenceOnlyForItsOwnTargets) {
   EXPECT_EQ(a.writes, writes);
 }
 
-TEST_F(SequenceTest, ANestedTweenWhoseTargetDiedIsSkippedAndTheRestPlaysOn) {
+TEST_F(TweenSequenceTest, ANestedTweenWhoseTargetDiedIsSkippedAndTheRestPlaysOn) {
   Prop alive, dying;
   Sequence s = manager.CreateSequence();
   s.Append(Make(alive, 1.0f, 1.0f)).Join(Make(dying, 1.0f, 1.0f).SetLifeToken(dying.LifeToken()));
@@ -224,7 +224,7 @@ TEST_F(SequenceTest, ANestedTweenWhoseTargetDiedIsSkippedAndTheRestPlaysOn) {
   EXPECT_FLOAT_EQ(p.value, 0.2f);
 }
 
-TEST_F(SequenceTest, CompleteJumpsEveryPieceToItsEnd) {
+TEST_F(TweenSequenceTest, CompleteJumpsEveryPieceToItsEnd) {
   Prop a, b;
   Sequence s = manager.CreateSequence();
   s.Append(Make(a, 5.0f, 1.0f)).Append(Make(b, 7.0f, 1.0f).SetDelay(1.0f)).OnComplete(Mark("complete"));
@@ -236,7 +236,32 @@ TEST_F(SequenceTest, CompleteJumpsEveryPieceToItsEnd) {
   EXPECT_FALSE(s.IsActive());
 }
 
-TEST_F(SequenceTest, NestedSequencesAndRealTime) {
+TEST_F(TweenSequenceTest, GotoAndRestartSeekAcrossLoopsBothWays) {
+  Prop a, b;
+  Sequence s = manager.CreateSequence();
+  s.Append(Make(a, 10.0f, 1.0f)).Append(Make(b, 10.0f, 1.0f)).SetLoops(2).OnComplete(Mark("complete"));
+  Run(1);
+  s.Goto(2.5f);  // half-way through the first tween of the second loop
+  EXPECT_FLOAT_EQ(a.value, 5.0f);
+  EXPECT_EQ(b.value, 0.0f);
+  EXPECT_FALSE(s.IsPlaying());
+  s.Goto(1.5f);  // back into the first loop: the first tween is done, the second half-way
+  EXPECT_EQ(a.value, 10.0f);
+  EXPECT_FLOAT_EQ(b.value, 5.0f);
+  EXPECT_EQ(s.CompletedLoops(), 0);
+  s.Restart();
+  EXPECT_EQ(a.value, 0.0f);
+  EXPECT_EQ(b.value, 0.0f);
+  EXPECT_TRUE(s.IsPlaying());
+  Run(5);
+  EXPECT_FLOAT_EQ(a.value, 5.0f);
+  s.Goto(4.0f, true);
+  EXPECT_EQ(b.value, 10.0f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"complete"}));
+  EXPECT_FALSE(s.IsActive());
+}
+
+TEST_F(TweenSequenceTest, NestedSequencesAndRealTime) {
   Prop a, b;
   Sequence inner = manager.CreateSequence();
   inner.Append(Make(a, 1.0f, 0.5f)).Append(Make(b, 1.0f, 0.5f));
@@ -254,7 +279,7 @@ TEST_F(SequenceTest, NestedSequencesAndRealTime) {
   EXPECT_FALSE(outer.IsActive());
 }
 
-TEST_F(SequenceTest, MisuseIsRefusedWithAWarning) {
+TEST_F(TweenSequenceTest, MisuseIsRefusedWithAWarning) {
   LogCapture log;
   Prop p;
   Tween started = Make(p, 1.0f, 1.0f);
@@ -278,7 +303,7 @@ TEST_F(SequenceTest, MisuseIsRefusedWithAWarning) {
   EXPECT_EQ(log.Count(LogType::Error), 0u);
 }
 
-TEST_F(SequenceTest, AThrowingCallbackKillsTheSequenceAndIsLogged) {
+TEST_F(TweenSequenceTest, AThrowingCallbackKillsTheSequenceAndIsLogged) {
   LogCapture log;
   Prop p;
   Sequence s = manager.CreateSequence();

@@ -23,7 +23,7 @@ void ExpectVector(const Vector3& actual, const Vector3& expected, float toleranc
   EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-class TweensTest : public ::testing::Test {
+class TweensFacadeTest : public ::testing::Test {
  protected:
   void SetUp() override { Tweens::Bind(&manager); }
   void TearDown() override { Tweens::Bind(nullptr); }
@@ -34,7 +34,7 @@ class TweensTest : public ::testing::Test {
   TweenManager manager;
 };
 
-TEST_F(TweensTest, PositionShortcutsMoveTheRightPropertyAndAxis) {
+TEST_F(TweensFacadeTest, PositionShortcutsMoveTheRightPropertyAndAxis) {
   FakeTransform t;
   t.position = {1.0f, 2.0f, 3.0f};
   t.localPosition = {4.0f, 5.0f, 6.0f};
@@ -60,7 +60,7 @@ TEST_F(TweensTest, PositionShortcutsMoveTheRightPropertyAndAxis) {
   ExpectVector(t.localPosition, {0.0f, 0.0f, 0.0f});
 }
 
-TEST_F(TweensTest, ScaleAndPunchScale) {
+TEST_F(TweensFacadeTest, ScaleAndPunchScale) {
   FakeTransform t;
   Tweens::Scale(t, 0.3f, 0.2f);
   Run(2);
@@ -93,7 +93,7 @@ TEST_F(TweensTest, ScaleAndPunchScale) {
   EXPECT_EQ(t.localScale.y, 1.0f);
 }
 
-TEST_F(TweensTest, RotationShortcuts) {
+TEST_F(TweensFacadeTest, RotationShortcuts) {
   FakeTransform t;
   Tweens::Rotate(t, {0.0f, 90.0f, 0.0f}, 1.0f).SetEase(Ease::Linear);
   Run(5);
@@ -115,7 +115,7 @@ TEST_F(TweensTest, RotationShortcuts) {
   EXPECT_TRUE(t.localRotation == Quaternion::Euler(30.0f, 0.0f, 0.0f));
 }
 
-TEST_F(TweensTest, ColourFadeFillAndAnchoredPosition) {
+TEST_F(TweensFacadeTest, ColourFadeFillAndAnchoredPosition) {
   FakeImage image;
   image.color = {1.0f, 0.5f, 0.0f, 1.0f};
   Tweens::Fade(image, 0.0f, 1.0f).SetEase(Ease::Linear);
@@ -142,7 +142,7 @@ TEST_F(TweensTest, ColourFadeFillAndAnchoredPosition) {
   EXPECT_EQ(image.anchoredPosition.y, 50.0f);  // the Y-only tween outlived the whole-vector one
 }
 
-TEST_F(TweensTest, PathsGoThroughEveryWaypointAtEvenSpeed) {
+TEST_F(TweensFacadeTest, PathsGoThroughEveryWaypointAtEvenSpeed) {
   FakeTransform t;
   t.position = {0.0f, 0.0f, 0.0f};
   Tweens::Path(t, {{1.0f, 0.0f, 0.0f}, {1.0f, 3.0f, 0.0f}}, 1.0f).SetEase(Ease::Linear);
@@ -182,7 +182,7 @@ TEST_F(TweensTest, PathsGoThroughEveryWaypointAtEvenSpeed) {
   ExpectVector(t.localPosition, {0.0f, 0.0f, 2.0f});
 }
 
-TEST_F(TweensTest, ValueDelayedCallAndSequenceThroughTheFacade) {
+TEST_F(TweensFacadeTest, ValueDelayedCallAndSequenceThroughTheFacade) {
   std::vector<float> values;
   Tweens::Value(0.0f, 1.0f, 0.5f, [&](float v) { values.push_back(v); }).SetLoops(2, LoopType::Yoyo);
   int called = 0;
@@ -211,7 +211,7 @@ TEST_F(TweensTest, ValueDelayedCallAndSequenceThroughTheFacade) {
   EXPECT_EQ(charge, 1.0f);
 }
 
-TEST_F(TweensTest, ShortcutsDieWithTheirObjectAndAreKilledByIt) {
+TEST_F(TweensFacadeTest, ShortcutsDieWithTheirObjectAndAreKilledByIt) {
   FakeTransform t;
   Tween move = Tweens::Move(t, {10.0f, 0.0f, 0.0f}, 1.0f);
   Tween scale = Tweens::Scale(t, 2.0f, 1.0f);
@@ -244,7 +244,7 @@ struct FakeRef {
   FakeTransform* Get() const { return object; }
 };
 
-TEST_F(TweensTest, HandlesStandForTheObjectTheyPointTo) {
+TEST_F(TweensFacadeTest, HandlesStandForTheObjectTheyPointTo) {
   FakeTransform t;
   FakeRef ref{&t};
   Tweens::Scale(t, 2.0f, 1.0f);
@@ -260,7 +260,7 @@ TEST_F(TweensTest, HandlesStandForTheObjectTheyPointTo) {
   EXPECT_EQ(Tweens::Kill(FakeRef{}), 0);  // a dead handle matches nothing, untargeted tweens included
 }
 
-TEST_F(TweensTest, UpdateFromInsideACallbackIsRefused) {
+TEST_F(TweensFacadeTest, UpdateFromInsideACallbackIsRefused) {
   LogCapture log;
   float v = 0.0f;
   Tweens::To<float>([&] { return v; }, [&](float x) { v = x; }, 1.0f, 1.0f)
@@ -271,7 +271,7 @@ TEST_F(TweensTest, UpdateFromInsideACallbackIsRefused) {
   EXPECT_EQ(log.Count(LogType::Warning), 1u);
 }
 
-TEST_F(TweensTest, WithoutABoundManagerCreatorsLogAndReturnDeadHandles) {
+TEST_F(TweensFacadeTest, WithoutABoundManagerCreatorsLogAndReturnDeadHandles) {
   Tweens::Bind(nullptr);
   LogCapture log;
   FakeTransform t;

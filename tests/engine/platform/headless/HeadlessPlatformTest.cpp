@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "engine/core/Objects.h"
 #include "engine/storage/FileStorageBackend.h"
 #include "engine/storage/MemoryStorageBackend.h"
 #include "engine/storage/Prefs.h"
@@ -118,4 +119,18 @@ TEST(HeadlessPlatformTest, QuitStopsTheLoop) {
   platform.Step(10);
   EXPECT_EQ(Engine::Time::FrameCount(), 0);
   EXPECT_TRUE(platform.QuitRequested());
+}
+
+TEST(HeadlessPlatformTest, TweenOfADestroyedObjectDiesSilently) {
+  HeadlessPlatform platform;
+  Engine::GameObject& go = platform.scene().CreateGameObject("enemy");
+  Engine::Transform& transform = go.transform();
+  bool completed = false;
+  Engine::Tweens::Move(transform, Engine::Vector3(0, 0, 10), 1.0f).OnComplete([&] { completed = true; });
+  platform.Step(10);
+  EXPECT_TRUE(Engine::Tweens::IsTweening(&transform));
+  Engine::Destroy(go);
+  platform.Step(120);
+  EXPECT_FALSE(completed);
+  EXPECT_EQ(platform.runtime().tweens().ActiveCount(), 0);
 }
