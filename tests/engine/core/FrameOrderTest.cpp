@@ -23,8 +23,8 @@ struct Phases : Engine::Behaviour {
 
 // The documented order of one frame, observed from every side at once.
 TEST(FrameOrderTest, OneFrameRunsItsPhasesInTheDocumentedOrder) {
-  SteppedContext world;
   Journal out;
+  SteppedContext world;
   auto& context = world.context;
   context.AddHook(Engine::FramePhase::Input, [&] { out.push_back("input"); });
   context.AddHook(Engine::FramePhase::FixedStep, [&] { out.push_back("physics"); });

@@ -17,8 +17,8 @@ class LifecycleTest : public ::testing::Test {
     GameObject& go = world.scene().CreateGameObject(name, parent);
     return go.AddComponent<Recorder>(&journal);
   }
+  Journal journal;  // outlives the world: objects write to it while the world is torn down
   SteppedContext world;
-  Journal journal;
 };
 
 TEST_F(LifecycleTest, CreationAwakesAtOnceAndStartsBeforeTheFirstUpdate) {
