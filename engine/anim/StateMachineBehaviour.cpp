@@ -1,0 +1,7 @@
+#include "engine/anim/StateMachineBehaviour.h"
+
+namespace Engine {
+
+StateMachineBehaviour::~StateMachineBehaviour() = default;
+
+}  // namespace Engine
