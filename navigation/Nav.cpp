@@ -1,0 +1,57 @@
+#include "navigation/Nav.h"
+
+#include <chrono>
+
+#include "engine/core/Application.h"
+#include "engine/core/Objects.h"
+#include "navigation/CommonContentTypes.h"
+#include "navigation/OverlayManager.h"
+#include "navigation/PanelManager.h"
+#include "navigation/PopupManager.h"
+
+namespace ZelkoNavigation {
+
+namespace {
+
+template <class T>
+T* Cached(Engine::Ref<T>& cache) {
+  if (T* live = cache.Get()) return live;
+  T* found = Engine::FindObjectOfType<T>();
+  cache = found;
+  return found;
+}
+
+}  // namespace
+
+PanelManager* Nav::Panel() {
+  return Cached(_panel);
+}
+
+PopupManager* Nav::Popup() {
+  return Cached(_popup);
+}
+
+OverlayManager* Nav::Overlay() {
+  return Cached(_overlay);
+}
+
+void Nav::HandleEscapeButton() {
+  if (ZelkoNavigation::PopupManager* popups = Popup()) {
+    if (PopupView* popup = popups->ActivePopupView(); popup != nullptr && popup->CloseButton) popups->Close();
+  }
+  ZelkoNavigation::PanelManager* panels = Panel();
+  if (panels == nullptr || !panels->ActiveView) return;
+  if (panels->ActiveView->ContentType != CommonContentTypes::MainMenuPanel) {
+    panels->ChangePanel(CommonContentTypes::MainMenuPanel);
+    return;
+  }
+  const UtcClock::TimePoint now = UtcClock::Now();
+  if (_lastQuitRequest != UtcClock::TimePoint::min() &&
+      now - _lastQuitRequest < std::chrono::milliseconds(1000)) {
+    Engine::Application::Quit();
+    return;
+  }
+  _lastQuitRequest = now;
+}
+
+}  // namespace ZelkoNavigation

@@ -1,0 +1,101 @@
+#include "navigation/PopupView.h"
+
+#include <utility>
+
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tweens.h"
+#include "navigation/Nav.h"
+#include "navigation/PopupManager.h"
+
+namespace ZelkoNavigation {
+
+bool PopupView::OpenPopup(std::shared_ptr<PopupParams> params) {
+  Open(std::move(params));
+  SetCloseButtonVisibility(false);
+  OpeningAnimation();
+  return true;
+}
+
+bool PopupView::RestorePopup(const std::any& info) {
+  Restore(info);
+  SetCloseButtonVisibility(false);
+  OpeningAnimation();
+  return true;
+}
+
+void PopupView::Restore(const std::any&) {
+  InternalActivateContent();
+}
+
+void PopupView::Open(std::shared_ptr<PopupParams> params) {
+  ContentBase::Open(std::move(params));
+}
+
+void PopupView::Close() {
+  SetCloseButtonVisibility(false);
+  ClosingAnimation();
+}
+
+void PopupView::ClosePopup() {
+  Close();
+}
+
+void PopupView::ClosePopupNow() {
+  KillAnimation();
+  SetCloseButtonVisibility(false);
+  ContentBase::Close();
+  OnClosed();
+}
+
+void PopupView::CloseButtonClicked() {
+  if (!CloseButton || !CloseButton->gameObject().ActiveSelf()) return;
+  if (PopupManager* popups = Nav::Popup()) popups->Close();
+}
+
+void PopupView::OpeningAnimation() {
+  KillAnimation();
+  Engine::Ref<PopupView> self(this);
+  _animation =
+      Engine::Tweens::Scale(transform(), 1.0f, 0.3f).SetEase(Engine::Ease::OutBack).OnComplete([self] {
+        if (!self) return;
+        self->OnOpened();
+        self->SetCloseButtonVisibility(true);
+      });
+}
+
+void PopupView::ClosingAnimation() {
+  KillAnimation();
+  Engine::Ref<PopupView> self(this);
+  _animation =
+      Engine::Tweens::Scale(transform(), 0.3f, 0.2f).SetEase(Engine::Ease::InBack).OnComplete([self] {
+        if (!self) return;
+        self->ContentBase::Close();
+        self->OnClosed();
+      });
+}
+
+void PopupView::KillAnimation() {
+  _animation.Kill(false);
+  _animation = Engine::Tween();
+}
+
+void PopupView::SetCloseButtonVisibility(bool willBeOpened) {
+  Engine::Button* button = CloseButton.Get();
+  if (button == nullptr) return;
+  for (const Engine::Ref<Engine::GameObject>& object : CloseButtonObjects) {
+    if (object) object->SetActive(willBeOpened);
+  }
+  button->gameObject().SetActive(willBeOpened);
+  if (_closeButtonListener) {
+    button->onClick.Remove(_closeButtonListener);
+    _closeButtonListener = {};
+  }
+  if (willBeOpened) {
+    Engine::Ref<PopupView> self(this);
+    _closeButtonListener = button->onClick.Add([self] {
+      if (self) self->CloseButtonClicked();
+    });
+  }
+}
+
+}  // namespace ZelkoNavigation
