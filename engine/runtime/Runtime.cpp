@@ -1,5 +1,6 @@
 #include "engine/runtime/Runtime.h"
 
+#include "engine/physics/Physics.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/Tweens.h"
@@ -15,6 +16,7 @@ Runtime::Runtime(Options options)
   Tweens::Bind(&_tweens);
   Prefs::Bind(&_store);
   Resources::Bind(&_resources);
+  Physics::Install(_context);
   _context.AddHook(FramePhase::Tweens, [this] {
     const TimeState& clock = _context.Clock();
     _tweens.Update(clock.DeltaTime(), clock.UnscaledDeltaTime());
