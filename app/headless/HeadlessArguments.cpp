@@ -20,11 +20,17 @@ std::optional<T> ParseNumber(const std::string& text) {
 
 std::string HeadlessArguments::Usage() {
   return "usage: brakkor-headless [options]\n"
-         "  --frames N     frames to run (default 600)\n"
-         "  --dt SECONDS   real time per frame (default 1/60)\n"
+         "  --level N      play level N (sets the player level; 1 or more)\n"
+         "  --bot          a scripted player aims and punches at the enemies\n"
+         "  --idle         a player who taps to start and then never touches (the default player)\n"
          "  --seed N       seed of the random generator\n"
+         "  --speed        run frames as fast as possible instead of in real time\n"
+         "  --json         one JSON object per level on stdout\n"
+         "  --frames N     frames to run (default 600); with a level, the most frames to play it\n"
+         "  --dt SECONDS   real time per frame (default 1/60)\n"
          "  --help         this text\n"
-         "Prints one JSON line per run on stdout; logs go to stderr.\n";
+         "Without --level, --bot, --idle or --json it runs the game for --frames frames and prints\n"
+         "one JSON line with the clock. Logs go to stderr.\n";
 }
 
 HeadlessParseResult HeadlessArguments::Parse(const std::vector<std::string>& args) {
@@ -39,6 +45,7 @@ HeadlessParseResult HeadlessArguments::Parse(const std::vector<std::string>& arg
       auto n = text ? ParseNumber<int>(*text) : std::nullopt;
       if (!n || *n < 0) return {std::nullopt, "--frames needs a whole number of frames, 0 or more"};
       parsed.frames = *n;
+      parsed.framesGiven = true;
     } else if (arg == "--dt") {
       const std::string* text = value();
       auto dt = text ? ParseNumber<double>(*text) : std::nullopt;
@@ -51,6 +58,22 @@ HeadlessParseResult HeadlessArguments::Parse(const std::vector<std::string>& arg
       auto seed = text ? ParseNumber<uint32_t>(*text) : std::nullopt;
       if (!seed) return {std::nullopt, "--seed needs a whole number from 0 to 4294967295"};
       parsed.seed = *seed;
+    } else if (arg == "--level") {
+      const std::string* text = value();
+      auto level = text ? ParseNumber<int>(*text) : std::nullopt;
+      if (!level || *level < 1) return {std::nullopt, "--level needs a level number, 1 or more"};
+      parsed.level = *level;
+    } else if (arg == "--bot" || arg == "--idle") {
+      const Player player = arg == "--bot" ? Player::Bot : Player::Idle;
+      if (parsed.playerGiven && parsed.player != player) {
+        return {std::nullopt, "--bot and --idle cannot be used together"};
+      }
+      parsed.player = player;
+      parsed.playerGiven = true;
+    } else if (arg == "--speed") {
+      parsed.speed = true;
+    } else if (arg == "--json") {
+      parsed.json = true;
     } else {
       return {std::nullopt, "unknown option '" + arg + "'"};
     }

@@ -3,11 +3,10 @@
 #include <vector>
 
 #include "app/headless/HeadlessArguments.h"
-#include "engine/math/Random.h"
-#include "engine/platform/headless/HeadlessPlatform.h"
+#include "app/headless/HeadlessSession.h"
 
-// Plays the game without a window. For now it runs the engine's frame loop for the asked number
-// of frames and reports where the clock ended; the game's scene joins it later.
+// Plays the game without a window: boots the game's scene on the headless platform and either plays
+// one level with a scripted player and reports it, or runs a number of frames and reports the clock.
 int main(int argc, char** argv) {
   auto parsed = App::HeadlessArguments::Parse(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.arguments) {
@@ -20,14 +19,17 @@ int main(int argc, char** argv) {
     std::fputs(App::HeadlessArguments::Usage().c_str(), stdout);
     return 0;
   }
-  if (args.seed) Engine::Random::InitState(static_cast<int>(*args.seed));
 
-  Engine::HeadlessPlatform platform;
-  platform.Step(args.frames, args.frameSeconds);
-  const Engine::TimeState& clock = platform.context().Clock();
-  std::printf("{\"frames\":%lld,\"fixedSteps\":%lld,\"gameTime\":%.6f}\n",
-              static_cast<long long>(clock.FrameCount()), static_cast<long long>(clock.FixedStepCount()),
-              clock.GameTime());
-  platform.Quit();
-  return 0;
+  App::HeadlessSession session(args);
+  if (!args.PlaysLevel()) {
+    std::printf("%s\n", session.RunClock().c_str());
+    return 0;
+  }
+  if (!session.Booted()) {
+    std::fprintf(stderr, "brakkor-headless: the game's levels could not be read (see the log above)\n");
+    return 1;
+  }
+  const App::LevelReport report = session.PlayLevel();
+  std::printf("%s\n", args.json ? report.ToJson().c_str() : report.ToText().c_str());
+  return report.result == App::LevelReport::Result::Unfinished ? 3 : 0;
 }

@@ -14,13 +14,19 @@ TEST(HeadlessArgumentsTest, ParsesOptionsAndRejectsBadInputWithAClearError) {
       {{}, true, ""},
       {{"--frames", "120", "--dt", "0.02", "--seed", "42"}, true, ""},
       {{"--help"}, true, ""},
+      {{"--level", "3", "--bot", "--seed", "1", "--json", "--speed"}, true, ""},
+      {{"--idle", "--idle"}, true, ""},
       {{"--frames"}, false, "--frames"},
       {{"--frames", "-1"}, false, "--frames"},
       {{"--frames", "12x"}, false, "--frames"},
       {{"--dt", "0"}, false, "--dt"},
       {{"--dt", "nan"}, false, "--dt"},
       {{"--seed", "99999999999"}, false, "--seed"},
-      {{"--level"}, false, "unknown option '--level'"},
+      {{"--level"}, false, "--level"},
+      {{"--level", "0"}, false, "--level"},
+      {{"--level", "two"}, false, "--level"},
+      {{"--bot", "--idle"}, false, "--bot and --idle cannot be used together"},
+      {{"--levels", "3"}, false, "unknown option '--levels'"},
   };
   for (const Case& c : cases) {
     auto result = HeadlessArguments::Parse(c.args);
@@ -34,4 +40,32 @@ TEST(HeadlessArgumentsTest, ParsesOptionsAndRejectsBadInputWithAClearError) {
   EXPECT_EQ(parsed->frames, 120);
   EXPECT_DOUBLE_EQ(parsed->frameSeconds, 0.02);
   EXPECT_EQ(parsed->seed, 42u);
+  EXPECT_FALSE(parsed->PlaysLevel());
+}
+
+TEST(HeadlessArgumentsTest, AnyLevelOptionPlaysALevelAndTheIdlePlayerIsTheDefault) {
+  struct Case {
+    std::vector<std::string> args;
+    bool playsLevel;
+    HeadlessArguments::Player player;
+  };
+  const Case cases[] = {
+      {{"--frames", "10"}, false, HeadlessArguments::Player::Idle},
+      {{"--level", "2"}, true, HeadlessArguments::Player::Idle},
+      {{"--json"}, true, HeadlessArguments::Player::Idle},
+      {{"--idle"}, true, HeadlessArguments::Player::Idle},
+      {{"--bot"}, true, HeadlessArguments::Player::Bot},
+      {{"--speed"}, false, HeadlessArguments::Player::Idle},
+  };
+  for (const Case& c : cases) {
+    auto parsed = HeadlessArguments::Parse(c.args).arguments;
+    ASSERT_TRUE(parsed) << testing::PrintToString(c.args);
+    EXPECT_EQ(parsed->PlaysLevel(), c.playsLevel) << testing::PrintToString(c.args);
+    EXPECT_EQ(parsed->player, c.player) << testing::PrintToString(c.args);
+  }
+  auto parsed = HeadlessArguments::Parse({"--level", "7", "--bot", "--speed"}).arguments;
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->level, 7);
+  EXPECT_TRUE(parsed->speed);
+  EXPECT_FALSE(parsed->framesGiven);
 }

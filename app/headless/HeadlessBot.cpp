@@ -1,0 +1,271 @@
+#include "app/headless/HeadlessBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Screen.h"
+#include "game/CrossfadeBehaviour.h"
+#include "game/CurveMode.h"
+#include "game/EnemyBehaviour.h"
+#include "game/EnemySpawnController.h"
+#include "game/PlayerController.h"
+#include "game/PlayerState.h"
+
+namespace App {
+
+namespace {
+
+using CpiTemplate::Game::Scripts::Behaviours::CrossfadeBehaviour;
+using CpiTemplate::Game::Scripts::Enemies::EnemySpawnController;
+using CpiTemplate::Game::Scripts::Models::CurveMode;
+using CpiTemplate::Game::Scripts::Models::PlayerState;
+using Engine::Vector2;
+using Engine::Vector3;
+
+// Distances on the ground, in world units, beyond the arm's length.
+constexpr float EngageMargin = 1.15f;   // press when the target is this far beyond the arm's reach
+constexpr float ArmRootOffset = 0.25f;  // the arm starts this far in front of the player's centre
+constexpr float ReachMargin = 0.45f;    // the fist's and the enemy's half widths, less the last steps
+constexpr float PanicDistance = 1.6f;   // an enemy this close elsewhere: punch now and turn to it
+constexpr float AimTolerance = 12.0f;   // degrees
+constexpr float SwitchMargin = 0.5f;    // another enemy must be this much nearer to change targets
+constexpr float TurnCostPerDegree = 0.004f;
+constexpr float FirstStepPixels = 14.0f;
+// The lowest an enemy may be, still climbing, to be worth aiming at.
+constexpr float TargetMinHeight = -1.2f;
+constexpr int RetapAfterFrames = 30;
+constexpr int MaxPressFrames = 240;
+constexpr int MaxBendSteps = 40;
+constexpr float BendStepPixels = 12.0f;
+constexpr float MaxBendAngle = 40.0f;
+
+bool Targetable(const CpiTemplate::Game::Scripts::Enemies::EnemyBehaviour& enemy) {
+  if (!enemy.IsAlive() || enemy.IsDead() || enemy.IsFalling()) return false;
+  const Engine::Collider* body = enemy.GetCollider();
+  return body != nullptr && body->Enabled() && enemy.transform().Position().y > TargetMinHeight;
+}
+
+}  // namespace
+
+HeadlessBot::HeadlessBot(Engine::HeadlessPlatform& platform, Kind kind)
+    : _platform(platform), _finger(platform), _kind(kind) {}
+
+Vector2 HeadlessBot::PressPoint() const {
+  return {Engine::Screen::Width() * 0.5f, Engine::Screen::Height() * 0.45f};
+}
+
+float HeadlessBot::DragRadius() const {
+  return std::max(30.0f,
+                  0.12f * static_cast<float>(std::min(Engine::Screen::Width(), Engine::Screen::Height())));
+}
+
+void HeadlessBot::Press(Vector2 at) {
+  _finger.Queue(Engine::PointerPhase::Down, at);
+  _fingerAt = at;
+  _pressed = true;
+}
+
+void HeadlessBot::MoveTo(Vector2 at) {
+  _finger.Queue(Engine::PointerPhase::Move, at);
+  _fingerAt = at;
+}
+
+void HeadlessBot::Release() {
+  _finger.Queue(Engine::PointerPhase::Up, _fingerAt);
+  _pressed = false;
+}
+
+Vector2 HeadlessBot::GroundDirection(const EnemyBehaviour& enemy) {
+  const Vector3 p = enemy.transform().Position();
+  const Vector2 d(p.x, p.z);
+  return d.Magnitude() < 1e-4f ? Vector2(0.0f, 1.0f) : d.Normalized();
+}
+
+float HeadlessBot::GroundDistance(const EnemyBehaviour& enemy) {
+  const Vector3 p = enemy.transform().Position();
+  return Vector2(p.x, p.z).Magnitude();
+}
+
+HeadlessBot::EnemyBehaviour* HeadlessBot::ChooseTarget(const PlayerController* player) const {
+  EnemyBehaviour* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (EnemyBehaviour* enemy : Engine::FindObjectsOfType<EnemyBehaviour>()) {
+    if (!Targetable(*enemy)) continue;
+    // Of enemies about as near, the one the player faces most wins: less turning.
+    const float distance =
+        GroundDistance(*enemy) + (player != nullptr ? AimError(*player, *enemy) * TurnCostPerDegree : 0.0f);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = enemy;
+    }
+  }
+  return best;
+}
+
+void HeadlessBot::Tick() {
+  EnemySpawnController* spawner = Engine::FindObjectOfType<EnemySpawnController>();
+  if (spawner == nullptr || spawner->CurrentLevelData() == nullptr) return;  // no level playing yet
+  if (!spawner->WavesStarted()) {
+    TapToStart();
+    return;
+  }
+  if (_tapDown) {  // the tap's release
+    Release();
+    _tapDown = false;
+    return;
+  }
+  if (_kind == Kind::Idle) return;
+  if (PlayerController* player = Engine::FindObjectOfType<PlayerController>()) Hunt(*player);
+}
+
+void HeadlessBot::TapToStart() {
+  if (_tapDown) {
+    Release();
+    _tapDown = false;
+    _framesSinceTap = 0;
+    return;
+  }
+  // The cover between levels catches touches while it shows.
+  CrossfadeBehaviour* cover = CrossfadeBehaviour::Instance();
+  if (cover != nullptr && cover->gameObject().ActiveInHierarchy()) return;
+  if (_tapCount > 0 && ++_framesSinceTap < RetapAfterFrames) return;
+  Press(PressPoint());
+  _tapDown = true;
+  ++_tapCount;
+}
+
+float HeadlessBot::AimError(const PlayerController& player, const EnemyBehaviour& target) {
+  const Vector3 forward = player.transform().Forward();
+  const Vector3 toTarget = target.transform().Position() - player.transform().Position();
+  return Vector3::Angle(Vector3(forward.x, 0.0f, forward.z), Vector3(toTarget.x, 0.0f, toTarget.z));
+}
+
+bool HeadlessBot::Bend(PlayerController& player, const EnemyBehaviour& target) {
+  if (player.GetCurveMode() != CurveMode::FromEnd || _bendSteps >= MaxBendSteps) return false;
+  const Vector3 forward = player.transform().Forward();
+  const Vector3 toTarget = target.transform().Position() - player.transform().Position();
+  const float angle = Vector3::SignedAngle(Vector3(forward.x, 0.0f, forward.z),
+                                           Vector3(toTarget.x, 0.0f, toTarget.z), Vector3::Up());
+  if (std::fabs(angle) > MaxBendAngle) return false;  // out of the arm's bend: throw straight
+  const Vector3 tip = player.TipPosition();
+  const float limit = PlayerController::MaxCurve();
+  const float wanted = Engine::Mathf::Clamp(std::tan(angle * Engine::Mathf::Deg2Rad) * tip.z, -limit, limit);
+  if (std::fabs(wanted - tip.x) < 0.15f) return false;
+  // A swipe towards the player's right (within 90 degrees of it) bends the tip right.
+  const Vector3 right = player.transform().Right();
+  const Vector2 side = Vector2(right.x, right.z).Normalized() * (wanted > tip.x ? 1.0f : -1.0f);
+  MoveTo(_fingerAt + side * BendStepPixels);
+  ++_bendSteps;
+  return true;
+}
+
+bool HeadlessBot::InReach(const PlayerController& player, const EnemyBehaviour& target) {
+  // The fist rides the arm as far as it is charged: the tip's reach, from the arm's root in front of
+  // the player, plus the fist's and the enemy's size.
+  const float reach = ArmRootOffset + player.TipPosition().z + ReachMargin;
+  return GroundDistance(target) <= reach;
+}
+
+void HeadlessBot::Hunt(PlayerController& player) {
+  const PlayerState state = player.CurrentState();
+  if (state == PlayerState::Dead) {
+    if (_pressed) Release();
+    return;
+  }
+  EnemyBehaviour* target = _target.Get();
+  if (target != nullptr && !Targetable(*target)) target = nullptr;
+
+  if (!_pressed) {
+    if (state != PlayerState::Idle) return;  // the punch is still out
+    target = ChooseTarget(&player);
+    if (target == nullptr || GroundDistance(*target) > PlayerController::MaxLength() + EngageMargin) return;
+    _target = target;
+    _aim = GroundDirection(*target);
+    _pressedFrames = 0;
+    _bendSteps = 0;
+    ++_presses;
+    Press(PressPoint());
+    return;
+  }
+
+  if (++_pressedFrames > MaxPressFrames) {
+    Release();
+    return;
+  }
+  const bool halfCharged = player.TipPosition().z >= 0.5f * PlayerController::MaxLength();
+  switch (state) {
+    case PlayerState::Idle:
+      // The first drag step starts the charge, and where it lands is where the aim is measured from:
+      // a step just past the drag thresholds, on the side away from the target.
+      MoveTo(PressPoint() - _aim * FirstStepPixels);
+      return;
+    case PlayerState::ChargingUp: {
+      // While charging the player still turns: follow the nearest enemy, but keep to the one aimed at
+      // unless another is clearly nearer, or the aim would dither between enemies equally far.
+      if (EnemyBehaviour* nearest = ChooseTarget(&player);
+          nearest != nullptr &&
+          (target == nullptr || GroundDistance(*nearest) < GroundDistance(*target) - SwitchMargin)) {
+        target = nearest;
+      }
+      _target = target;
+      if (target != nullptr) {
+        _aim = GroundDirection(*target);
+        // No need to wait for the full charge once the arm reaches the enemy.
+        if (halfCharged && AimError(player, *target) < AimTolerance && InReach(player, *target)) {
+          Release();
+          return;
+        }
+      }
+      // Keep the finger moving on the aim line: every drag step turns the player a little more.
+      const Engine::Vector3 start = player.DragStartPosition();
+      _jitter = -_jitter;
+      MoveTo(Vector2(start.x, start.z) - _aim * (DragRadius() + static_cast<float>(_jitter)));
+      return;
+    }
+    case PlayerState::SelectingCurve: {
+      // The player no longer turns: keep to the enemy aimed at, or take the one nearest the arm's line.
+      if (target == nullptr || AimError(player, *target) > MaxBendAngle) target = LinedUpTarget(player);
+      _target = target;
+      if (target == nullptr) {
+        Release();  // nothing to punch along this line: throw it away and aim again
+        return;
+      }
+      if (AimError(player, *target) >= AimTolerance && Bend(player, *target)) return;
+      if (InReach(player, *target) || ThreatenedFromElsewhere(*target)) Release();
+      return;
+    }
+    case PlayerState::ThrowingPunch:
+    case PlayerState::Dead:
+      Release();
+      return;
+  }
+}
+
+HeadlessBot::EnemyBehaviour* HeadlessBot::LinedUpTarget(const PlayerController& player) const {
+  EnemyBehaviour* best = nullptr;
+  float bestError = MaxBendAngle;
+  for (EnemyBehaviour* enemy : Engine::FindObjectsOfType<EnemyBehaviour>()) {
+    if (!Targetable(*enemy)) continue;
+    const float error = AimError(player, *enemy);
+    if (error <= bestError) {
+      bestError = error;
+      best = enemy;
+    }
+  }
+  return best;
+}
+
+bool HeadlessBot::ThreatenedFromElsewhere(const EnemyBehaviour& target) const {
+  for (EnemyBehaviour* enemy : Engine::FindObjectsOfType<EnemyBehaviour>()) {
+    if (enemy != &target && Targetable(*enemy) && GroundDistance(*enemy) < PanicDistance) return true;
+  }
+  return false;
+}
+
+}  // namespace App

@@ -1,0 +1,105 @@
+#include "app/headless/HeadlessSession.h"
+
+#include <chrono>
+#include <thread>
+
+#include "app/headless/HeadlessBot.h"
+#include "app/headless/LevelRecorder.h"
+#include "app/scene/LevelTemplates.h"
+#include "app/scene/MainScene.h"
+#include "engine/math/Random.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/storage/Prefs.h"
+#include "engine/time/TimeState.h"
+#include "game/InGameController.h"
+#include "game/InputController.h"
+#include "game/PlayerData.h"
+#include "game/StatKeys.h"
+#include "tq/ZelTqControllerBase.h"
+
+#ifndef BRAKKOR_SOURCE_ASSETS
+#define BRAKKOR_SOURCE_ASSETS "assets"
+#endif
+
+namespace App {
+
+namespace {
+
+using CpiTemplate::Game::Scripts::Controllers::InGameController;
+using CpiTemplate::Game::Scripts::Models::LevelsData;
+using CpiTemplate::Game::Scripts::Models::PlayerData;
+using CpiTemplate::Game::Scripts::Models::StatKeys;
+
+// Ten minutes of play at the frame length: no level of the game lasts that long.
+constexpr double LevelTimeLimit = 600.0;
+
+double WallSeconds() {
+  using Clock = std::chrono::steady_clock;
+  return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+HeadlessSession::HeadlessSession(const HeadlessArguments& arguments) : _arguments(arguments) {
+  if (_arguments.seed) Engine::Random::InitState(static_cast<int>(*_arguments.seed));
+  // Process-wide state of an earlier session in this process (tests run several).
+  ZelkoTQ::ZelTqControllerBase::ResetStaticState();
+  PlayerData::ResetStaticState();
+  CpiTemplate::Game::Scripts::InputController::ResetStaticState();
+
+  Engine::HeadlessPlatform::Options options;
+  options.assetsDirectory = Engine::ResourceStore::DefaultAssetsDirectory(BRAKKOR_SOURCE_ASSETS);
+  _platform = std::make_unique<Engine::HeadlessPlatform>(std::move(options));
+  if (_arguments.level) Engine::Prefs::SetInt(std::string(StatKeys::PlayerLevel), *_arguments.level);
+
+  _levels = LevelsData::Load();
+  LevelTemplates::Register(_platform->runtime().resources(), _levels);
+  MainScene::Build(_platform->scene(), _levels);
+  _pacingStart = WallSeconds();
+}
+
+HeadlessSession::~HeadlessSession() {
+  _platform->Quit();
+  _platform.reset();
+  ZelkoTQ::ZelTqControllerBase::ResetStaticState();
+  PlayerData::ResetStaticState();
+}
+
+void HeadlessSession::StepFrame() {
+  _platform->Step(1, _arguments.frameSeconds);
+  ++_frames;
+  if (_arguments.speed) return;
+  const double due = _pacingStart + static_cast<double>(_frames) * _arguments.frameSeconds;
+  const double wait = due - WallSeconds();
+  if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+LevelReport HeadlessSession::PlayLevel() {
+  LevelRecorder recorder;
+  HeadlessBot player(*_platform, _arguments.player == HeadlessArguments::Player::Bot
+                                     ? HeadlessBot::Kind::Bot
+                                     : HeadlessBot::Kind::Idle);
+  const long long limit = _arguments.framesGiven
+                              ? _arguments.frames
+                              : static_cast<long long>(LevelTimeLimit / _arguments.frameSeconds);
+  const int level = PlayerData::PlayerLevel();
+  for (long long frame = 0; frame < limit && !recorder.Completed(); ++frame) {
+    player.Tick();
+    StepFrame();
+    recorder.Poll();
+  }
+  InGameController* inGame = InGameController::Instance();
+  return recorder.Report(level, inGame ? inGame->GetLevelToLoad(level) : std::string());
+}
+
+std::string HeadlessSession::RunClock() {
+  for (int frame = 0; frame < _arguments.frames; ++frame) StepFrame();
+  const Engine::TimeState& clock = _platform->context().Clock();
+  char line[160];
+  std::snprintf(line, sizeof line, "{\"frames\":%lld,\"fixedSteps\":%lld,\"gameTime\":%.6f}",
+                static_cast<long long>(clock.FrameCount()), static_cast<long long>(clock.FixedStepCount()),
+                clock.GameTime());
+  return line;
+}
+
+}  // namespace App

@@ -1,0 +1,86 @@
+#include "app/headless/LevelRecorder.h"
+
+#include <cmath>
+
+#include "engine/core/Objects.h"
+#include "engine/physics/Collider.h"
+#include "engine/time/Time.h"
+#include "game/EnemyBehaviour.h"
+#include "game/LevelBehaviour.h"
+#include "game/PlayerData.h"
+
+namespace App {
+
+namespace {
+
+using CpiTemplate::Game::Scripts::Enemies::EnemyBehaviour;
+using CpiTemplate::Game::Scripts::Levels::LevelBehaviour;
+using CpiTemplate::Game::Scripts::Models::PlayerData;
+
+}  // namespace
+
+LevelRecorder::LevelRecorder() {
+  _startedConnection = LevelBehaviour::Started.Subscribe([this] {
+    if (_started) return;
+    _started = true;
+    _startTime = Engine::Time::GameTime();
+    _startMoney = Money();
+  });
+  _completedConnection = LevelBehaviour::Completed.Subscribe([this](bool won) {
+    if (!_started || Completed()) return;
+    _result = won ? LevelReport::Result::Won : LevelReport::Result::Lost;
+    _endTime = Engine::Time::GameTime();
+    _endMoney = Money();
+  });
+  _diedConnection = EnemyBehaviour::Died.Subscribe([this](EnemyBehaviour*) { OnDied(); });
+  _moneyConnection = PlayerData::MoneyUpdated.Subscribe([this] { OnMoneyUpdated(); });
+}
+
+double LevelRecorder::Money() const {
+  return static_cast<double>(PlayerData::Money());
+}
+
+void LevelRecorder::OnDied() {
+  if (!_started || Completed()) return;
+  ++_deaths;
+  // A defeated enemy is paid right after it announces its death; one that reached the player is not.
+  _deathAwaitingPay = true;
+}
+
+void LevelRecorder::OnMoneyUpdated() {
+  if (!_deathAwaitingPay) return;
+  _deathAwaitingPay = false;
+  ++_kills;
+}
+
+void LevelRecorder::Poll() {
+  _deathAwaitingPay = false;
+  if (!_started || Completed()) return;
+  for (EnemyBehaviour* enemy : Engine::FindObjectsOfType<EnemyBehaviour>()) {
+    const uint64_t id = enemy->InstanceId();
+    _seen.insert(id);
+    const Engine::Collider* body = enemy->GetCollider();
+    const bool on = body != nullptr && body->Enabled();
+    auto known = _bodyOn.find(id);
+    if (known != _bodyOn.end() && known->second && !on && !enemy->IsDead()) ++_hits;
+    _bodyOn[id] = on;
+  }
+}
+
+LevelReport LevelRecorder::Report(int level, std::string levelTemplate) const {
+  LevelReport report;
+  report.level = level;
+  report.levelTemplate = std::move(levelTemplate);
+  report.result = _result;
+  const double end = Completed() ? _endTime : Engine::Time::GameTime();
+  report.seconds = _started ? end - _startTime : 0.0;
+  report.enemiesSpawned = static_cast<int>(_seen.size());
+  report.enemiesKilled = _kills;
+  report.enemiesReachedPlayer = _deaths - _kills;
+  report.hits = _hits;
+  const double endMoney = Completed() ? _endMoney : Money();
+  report.coinsEarned = _started ? static_cast<int64_t>(std::llround(endMoney - _startMoney)) : 0;
+  return report;
+}
+
+}  // namespace App

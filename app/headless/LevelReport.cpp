@@ -1,0 +1,46 @@
+#include "app/headless/LevelReport.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+namespace App {
+
+const char* LevelReport::ResultName(Result result) {
+  switch (result) {
+    case Result::Won:
+      return "won";
+    case Result::Lost:
+      return "lost";
+    case Result::Unfinished:
+      break;
+  }
+  return "unfinished";
+}
+
+std::string LevelReport::ToJson() const {
+  nlohmann::ordered_json json;
+  json["level"] = level;
+  json["template"] = levelTemplate;
+  json["result"] = ResultName(result);
+  json["seconds"] = std::round(seconds * 1000.0) / 1000.0;
+  json["enemiesSpawned"] = enemiesSpawned;
+  json["enemiesKilled"] = enemiesKilled;
+  json["enemiesReachedPlayer"] = enemiesReachedPlayer;
+  json["hits"] = hits;
+  json["coinsEarned"] = coinsEarned;
+  return json.dump();
+}
+
+std::string LevelReport::ToText() const {
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "level %d (%s): %s after %.2f s; enemies %d spawned, %d killed, %d reached the player; %d "
+                "hits, %lld coins",
+                level, levelTemplate.c_str(), ResultName(result), seconds, enemiesSpawned, enemiesKilled,
+                enemiesReachedPlayer, hits, static_cast<long long>(coinsEarned));
+  return line;
+}
+
+}  // namespace App

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/math/Vector3.h"
+#include "game/LevelsData.h"
+
+namespace App {
+
+// The game's one scene, built in code:
+//   "Main Camera"       Camera tagged MainCamera, CameraRig framing every platform shape's spawn path
+//   "EventSystem"
+//   "Canvas"            screen-space canvas: the input catcher, and "Panels" with the PanelManager
+//                       (the game's panels join it with the economy screens)
+//   "CrossfadeCanvas"   the cover between levels, above everything
+//   "ZelTqController"   the backend controller (its stand-in gate)
+//   "GameControllers"   InGameController with the level list, GameController (boots the loop)
+class MainScene {
+ public:
+  MainScene() = delete;
+
+  // Null levels (an unreadable levels.json) still build a scene: the game then stays on its loading
+  // screen with the error.
+  static void Build(Engine::Scene& scene,
+                    const std::shared_ptr<const CpiTemplate::Game::Scripts::Models::LevelsData>& levels);
+
+  // The points the camera keeps in view: each shape's spawn points at the walking height and a unit
+  // below, where climbing enemies come into sight, and a head's height above.
+  static std::vector<Engine::Vector3> FramedPoints();
+};
+
+}  // namespace App

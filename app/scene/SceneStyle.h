@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/math/Color.h"
+
+namespace App {
+
+// The look and timing values the scene is built with, in one place.
+struct SceneStyle {
+  // The cover between levels: a deep night blue, in quickly and away a little slower.
+  static constexpr Engine::Color CrossfadeColor{0.07f, 0.08f, 0.16f, 1.0f};
+  static constexpr float CrossfadeIn = 0.35f;
+  static constexpr float CrossfadeOut = 0.5f;
+
+  static constexpr Engine::Color PlatformColor{0.93f, 0.90f, 0.84f, 1.0f};
+  static constexpr Engine::Color HintTextColor{1.0f, 1.0f, 1.0f, 1.0f};
+  static constexpr Engine::Color HintHandColor{1.0f, 0.97f, 0.92f, 1.0f};
+  static constexpr Engine::Color HoldPointColor{1.0f, 1.0f, 1.0f, 0.45f};
+
+  // UI is laid out for a 1080 x 1920 reference screen and scaled between its width and height.
+  static constexpr float ReferenceWidth = 1080.0f;
+  static constexpr float ReferenceHeight = 1920.0f;
+  static constexpr float ReferenceMatch = 0.5f;
+
+  // Canvases, bottom to top.
+  static constexpr int InputCanvasOrder = 0;
+  static constexpr int LevelCanvasOrder = 10;
+  static constexpr int CrossfadeCanvasOrder = 100;
+};
+
+}  // namespace App

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace CpiTemplate::Game::Scripts::Effects {
+
+// A short-lived world-space effect (a hit flash, a number) that faces the way the main camera looks,
+// with no roll, drifts toward the camera at 3 units per second and hides its object 0.8 s of real
+// time after it starts.
+class Billboard : public Engine::Behaviour {
+ public:
+  static constexpr float Lifetime = 0.8f;
+  static constexpr float DriftSpeed = 3.0f;
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  Engine::Ref<Engine::Camera> _camera;
+};
+
+}  // namespace CpiTemplate::Game::Scripts::Effects
