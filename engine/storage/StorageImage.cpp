@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -19,6 +21,7 @@ constexpr const char* kMinusInfinity = "-Infinity";
 // The double nearest to the float's shortest decimal form, so the file says 0.1 rather than
 // 0.100000001490116; falls back to the float's exact value should that ever not read back to it.
 double ShortDouble(float value) {
+#if defined(__cpp_lib_to_chars)
   char text[32];
   auto written = std::to_chars(text, text + sizeof text, value);
   double shortValue = 0.0;
@@ -26,6 +29,16 @@ double ShortDouble(float value) {
   if (written.ec == std::errc() && parsed.ec == std::errc() && static_cast<float>(shortValue) == value) {
     return shortValue;
   }
+#else
+  // Standard libraries without floating to_chars (the web build's): the fewest significant digits that
+  // read back to the float. Its C library knows only the "C" locale, so the decimal point is a '.'.
+  char text[32];
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    double shortValue = std::strtod(text, nullptr);
+    if (static_cast<float>(shortValue) == value) return shortValue;
+  }
+#endif
   return static_cast<double>(value);
 }
 

@@ -1,0 +1,47 @@
+#include "app/desktop/DesktopArguments.h"
+
+#include <gtest/gtest.h>
+
+namespace App {
+namespace {
+
+TEST(DesktopArguments, ScreenshotRunsAFixedNumberOfFrames) {
+  auto parsed = DesktopArguments::Parse({"--screenshot", "shot.png"});
+  ASSERT_TRUE(parsed.arguments) << parsed.error;
+  EXPECT_EQ(parsed.arguments->screenshot, "shot.png");
+  EXPECT_EQ(parsed.arguments->frames, DesktopArguments::DefaultScreenshotFrames);
+
+  parsed = DesktopArguments::Parse(
+      {"--frames", "30", "--screenshot", "a.png", "--width", "400", "--height", "866", "--seed", "7"});
+  ASSERT_TRUE(parsed.arguments) << parsed.error;
+  EXPECT_EQ(parsed.arguments->frames, 30);
+  EXPECT_EQ(parsed.arguments->width, 400);
+  EXPECT_EQ(parsed.arguments->height, 866);
+  EXPECT_EQ(parsed.arguments->seed, 7u);
+}
+
+TEST(DesktopArguments, PlaysUntilClosedByDefault) {
+  auto parsed = DesktopArguments::Parse({});
+  ASSERT_TRUE(parsed.arguments);
+  EXPECT_EQ(parsed.arguments->frames, 0);
+  EXPECT_TRUE(parsed.arguments->screenshot.empty());
+  EXPECT_TRUE(DesktopArguments::Parse({"--help"}).arguments->help);
+}
+
+TEST(DesktopArguments, RefusesBadCommandLines) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--screenshot"},    {"--screenshot", "--frames"},
+      {"--frames", "0"},   {"--frames", "ten"},
+      {"--frames", "-5"},  {"--width", "10"},
+      {"--height", "1e9"}, {"--seed", "-1"},
+      {"--fullscreen"},    {"--frames"},
+  };
+  for (const auto& args : bad) {
+    auto parsed = DesktopArguments::Parse(args);
+    EXPECT_FALSE(parsed.arguments) << args.front();
+    EXPECT_FALSE(parsed.error.empty());
+  }
+}
+
+}  // namespace
+}  // namespace App
