@@ -67,8 +67,11 @@ void Radial(const Rect& r, Vector2 pivot, Vector2 start, float total, const Imag
     float a = SweepAngle(start, v, fill.clockwise);
     if (a > 1e-5f && a < sweep - 1e-5f) corners[cornerCount++] = {a, c};
   }
-  std::sort(corners.begin(), corners.begin() + static_cast<long>(cornerCount),
-            [](const Edge& a, const Edge& b) { return a.angle < b.angle; });
+  // At most four corners: an insertion sort (std::sort here trips GCC 12's -Warray-bounds at -O3).
+  for (size_t i = 1; i < cornerCount; ++i) {
+    for (size_t j = i; j > 0 && corners[j].angle < corners[j - 1].angle; --j)
+      std::swap(corners[j], corners[j - 1]);
+  }
   for (size_t i = 0; i < cornerCount; ++i) points[n++] = corners[i];
   points[n++] = {sweep, Exit(r, pivot, Turn(start, sweep, fill.clockwise))};
   ImageGeometry::Point centre = At(r, pivot);

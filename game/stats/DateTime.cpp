@@ -47,7 +47,7 @@ std::string DateTime::ToString() const {
   unsigned month = 0;
   unsigned day = 0;
   CivilFromDays(days, year, month, day);
-  char text[32];
+  char text[96];  // room for any values, so the text is never cut
   std::snprintf(text, sizeof text, "%02u/%02u/%04lld %02lld:%02lld:%02lld", month, day,
                 static_cast<long long>(year), static_cast<long long>(secondOfDay / 3600),
                 static_cast<long long>(secondOfDay / 60 % 60), static_cast<long long>(secondOfDay % 60));
