@@ -21,16 +21,20 @@ std::optional<T> ParseNumber(const std::string& text) {
 std::string HeadlessArguments::Usage() {
   return "usage: brakkor-headless [options]\n"
          "  --level N      play level N (sets the player level; 1 or more)\n"
+         "  --levels N     play N levels in a row through the game-over panel (1 or more); either\n"
+         "                 player claims the reward, the bot also buys the cheapest upgrade it can\n"
+         "                 afford before each level\n"
          "  --bot          a scripted player aims and punches at the enemies\n"
          "  --idle         a player who taps to start and then never touches (the default player)\n"
          "  --seed N       seed of the random generator\n"
          "  --speed        run frames as fast as possible instead of in real time\n"
          "  --json         one JSON object per level on stdout\n"
          "  --frames N     frames to run (default 600); with a level, the most frames to play it\n"
+         "                 (with --levels, each level with its game-over panel)\n"
          "  --dt SECONDS   real time per frame (default 1/60)\n"
          "  --help         this text\n"
-         "Without --level, --bot, --idle or --json it runs the game for --frames frames and prints\n"
-         "one JSON line with the clock. Logs go to stderr.\n";
+         "Without --level, --levels, --bot, --idle or --json it runs the game for --frames\n"
+         "frames and prints one JSON line with the clock. Logs go to stderr.\n";
 }
 
 HeadlessParseResult HeadlessArguments::Parse(const std::vector<std::string>& args) {
@@ -63,6 +67,11 @@ HeadlessParseResult HeadlessArguments::Parse(const std::vector<std::string>& arg
       auto level = text ? ParseNumber<int>(*text) : std::nullopt;
       if (!level || *level < 1) return {std::nullopt, "--level needs a level number, 1 or more"};
       parsed.level = *level;
+    } else if (arg == "--levels") {
+      const std::string* text = value();
+      auto levels = text ? ParseNumber<int>(*text) : std::nullopt;
+      if (!levels || *levels < 1) return {std::nullopt, "--levels needs a number of levels, 1 or more"};
+      parsed.levels = *levels;
     } else if (arg == "--bot" || arg == "--idle") {
       const Player player = arg == "--bot" ? Player::Bot : Player::Idle;
       if (parsed.playerGiven && parsed.player != player) {

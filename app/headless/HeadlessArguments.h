@@ -11,10 +11,11 @@ struct HeadlessParseResult;
 
 // The headless runner's command line. Parse never exits or throws: bad input gives an error text.
 //
-// Without --level, --bot, --idle or --json the runner boots the game and runs --frames frames, then
-// prints where the clock ended. With any of them it plays one level (the player level --level, by a
-// bot with --bot, else by an idle player) until the level completes, or for at most --frames frames
-// when given (else ten minutes of game time), and reports it.
+// Without --level, --levels, --bot, --idle or --json the runner boots the game and runs --frames
+// frames, then prints where the clock ended. With any of them it plays one level (the player level
+// --level, by a bot with --bot, else by an idle player) until the level completes, or for at most
+// --frames frames when given (else ten minutes of game time), and reports it. With --levels N it plays
+// N levels in a row through the game-over panel, whose reward either player claims, and reports each.
 struct HeadlessArguments {
   enum class Player { Idle, Bot };
 
@@ -23,6 +24,8 @@ struct HeadlessArguments {
   double frameSeconds = 1.0 / 60.0;
   std::optional<uint32_t> seed;
   std::optional<int> level;
+  // Levels to play in a row through the game-over panel; none: one level, up to its completion.
+  std::optional<int> levels;
   Player player = Player::Idle;
   bool playerGiven = false;
   bool speed = false;  // no pacing: frames run as fast as the machine allows
@@ -30,7 +33,7 @@ struct HeadlessArguments {
   bool help = false;
 
   // Whether a level is played and reported (rather than the clock run).
-  bool PlaysLevel() const { return level.has_value() || playerGiven || json; }
+  bool PlaysLevel() const { return level.has_value() || levels.has_value() || playerGiven || json; }
 
   static HeadlessParseResult Parse(const std::vector<std::string>& args);
   static std::string Usage();

@@ -15,15 +15,20 @@
 #include "game/EnemyBehaviour.h"
 #include "game/EnemySpawnController.h"
 #include "game/PlayerController.h"
+#include "game/PlayerData.h"
 #include "game/PlayerState.h"
+#include "game/ui/UpgradeButtonBehaviour.h"
+#include "game/ui/UpgradePanelBehaviour.h"
 
 namespace App {
 
 namespace {
 
 using CpiTemplate::Game::Scripts::Behaviours::CrossfadeBehaviour;
+using CpiTemplate::Game::Scripts::Behaviours::UI::UpgradeButtonBehaviour;
 using CpiTemplate::Game::Scripts::Enemies::EnemySpawnController;
 using CpiTemplate::Game::Scripts::Models::CurveMode;
+using CpiTemplate::Game::Scripts::Models::PlayerData;
 using CpiTemplate::Game::Scripts::Models::PlayerState;
 using Engine::Vector2;
 using Engine::Vector3;
@@ -53,8 +58,8 @@ bool Targetable(const CpiTemplate::Game::Scripts::Enemies::EnemyBehaviour& enemy
 
 }  // namespace
 
-HeadlessBot::HeadlessBot(Engine::HeadlessPlatform& platform, Kind kind)
-    : _platform(platform), _finger(platform), _kind(kind) {}
+HeadlessBot::HeadlessBot(Engine::HeadlessPlatform& platform, Kind kind, Panels panels)
+    : _platform(platform), _finger(platform), _kind(kind), _panels(panels) {}
 
 Vector2 HeadlessBot::PressPoint() const {
   return {Engine::Screen::Width() * 0.5f, Engine::Screen::Height() * 0.45f};
@@ -109,6 +114,7 @@ HeadlessBot::EnemyBehaviour* HeadlessBot::ChooseTarget(const PlayerController* p
 }
 
 void HeadlessBot::Tick() {
+  if (OnGameOverPanel()) return;
   EnemySpawnController* spawner = Engine::FindObjectOfType<EnemySpawnController>();
   if (spawner == nullptr || spawner->CurrentLevelData() == nullptr) return;  // no level playing yet
   if (!spawner->WavesStarted()) {
@@ -135,9 +141,53 @@ void HeadlessBot::TapToStart() {
   CrossfadeBehaviour* cover = CrossfadeBehaviour::Instance();
   if (cover != nullptr && cover->gameObject().ActiveInHierarchy()) return;
   if (_tapCount > 0 && ++_framesSinceTap < RetapAfterFrames) return;
+  // The first touch of the play area hides the upgrade panel: shop before it.
+  if (_kind == Kind::Bot && !_shopped) {
+    _shopped = true;
+    BuyCheapestUpgrade();
+  }
   Press(PressPoint());
   _tapDown = true;
   ++_tapCount;
+}
+
+bool HeadlessBot::OnGameOverPanel() {
+  ::Game::Scripts::Views::Panels::GameOverPanel* panel = _panels.GameOver;
+  if (panel == nullptr || !panel->gameObject().ActiveInHierarchy()) return false;
+  if (_pressed || _tapDown) {  // a finger still down from the level
+    Release();
+    _tapDown = false;
+    return true;
+  }
+  // Locked while the panel drops in and the table climbs, and again from the claim on.
+  Engine::Button* claim = panel->ClaimButton();
+  if (claim != nullptr && claim->IsInteractable()) {
+    claim->Press();
+    ++_claims;
+  }
+  return true;
+}
+
+void HeadlessBot::BuyCheapestUpgrade() {
+  ::Game::Scripts::Views::Panels::InGamePanel* inGame = _panels.InGame;
+  auto* upgrades = inGame != nullptr ? inGame->UpgradePanel() : nullptr;
+  if (upgrades == nullptr || !upgrades->gameObject().ActiveInHierarchy()) return;
+  const auto money = PlayerData::Money();
+  UpgradeButtonBehaviour* cheapest = nullptr;
+  for (const auto& ref : upgrades->Buttons()) {
+    UpgradeButtonBehaviour* button = ref.Get();
+    // The button itself says whether it can be bought now (it decides that every frame).
+    if (button == nullptr || button->UpdateDisabled() || button->UpgradeButton() == nullptr ||
+        !button->UpgradeButton()->IsInteractable() || money < button->Cost()) {
+      continue;
+    }
+    if (cheapest == nullptr || button->Cost() < cheapest->Cost()) cheapest = button;
+  }
+  if (cheapest == nullptr) return;
+  const int level = cheapest->CurrentLevel();
+  cheapest->UpgradeButton()->Press();
+  if (cheapest->CurrentLevel() == level) return;  // refused
+  _bought = cheapest->Data() ? cheapest->Data()->Title : std::string("?");
 }
 
 float HeadlessBot::AimError(const PlayerController& player, const EnemyBehaviour& target) {

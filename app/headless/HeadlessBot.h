@@ -1,8 +1,11 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "engine/platform/headless/HeadlessPointer.h"
+#include "game/GamePanelsTemplate.h"
 
 namespace CpiTemplate::Game::Scripts::Enemies {
 class EnemyBehaviour;
@@ -23,22 +26,36 @@ namespace App {
 //         the latest, waiting for the enemy to walk into reach). If the enemy is off the arm's line once
 //         the charge is full, it swipes sideways first to bend the arm towards it; with another enemy
 //         about to reach the player it throws at once.
+// Given the game's panels, it also goes through the screens around the level as a player would, by
+// pressing their buttons once they can be pressed:
+//   both kinds claim the game-over panel's reward (an idle player too, or the loop of levels would
+//   stop there), and touch nothing else while that panel shows;
+//   the bot, before its first tap of a level, buys the cheapest upgrade it can afford when the
+//   upgrade panel shows (one purchase per level; the first of equal prices in the panel's order).
 // Call Tick() once before every frame: it queues at most one pointer sample for that frame.
 class HeadlessBot {
  public:
   enum class Kind { Idle, Bot };
+  using Panels = ::Game::Scripts::Views::Panels::GamePanelsTemplate::Panels;
 
-  HeadlessBot(Engine::HeadlessPlatform& platform, Kind kind);
+  HeadlessBot(Engine::HeadlessPlatform& platform, Kind kind, Panels panels = {});
 
   void Tick();
 
   int Presses() const { return _presses; }
+  // Rewards claimed on the game-over panel.
+  int Claims() const { return _claims; }
+  // The upgrade bought in this level ("" when none).
+  const std::string& Bought() const { return _bought; }
 
  private:
   using EnemyBehaviour = CpiTemplate::Game::Scripts::Enemies::EnemyBehaviour;
   using PlayerController = CpiTemplate::Game::Scripts::Player::PlayerController;
 
   void TapToStart();
+  // True while the game-over panel shows: claims its reward as soon as the claim button takes a press.
+  bool OnGameOverPanel();
+  void BuyCheapestUpgrade();
   void Hunt(PlayerController& player);
   // The nearest targetable enemy, ties going to the one the player faces most.
   EnemyBehaviour* ChooseTarget(const PlayerController* player = nullptr) const;
@@ -63,6 +80,10 @@ class HeadlessBot {
   Engine::HeadlessPlatform& _platform;
   Engine::HeadlessPointer _finger;
   Kind _kind;
+  Panels _panels;
+  bool _shopped = false;
+  std::string _bought;
+  int _claims = 0;
 
   bool _tapDown = false;
   int _tapCount = 0;

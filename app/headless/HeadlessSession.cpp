@@ -7,6 +7,8 @@
 #include "app/headless/LevelRecorder.h"
 #include "app/scene/LevelTemplates.h"
 #include "app/scene/MainScene.h"
+#include "engine/core/Connection.h"
+#include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/storage/Prefs.h"
@@ -15,6 +17,8 @@
 #include "game/InputController.h"
 #include "game/PlayerData.h"
 #include "game/StatKeys.h"
+#include "game/ui/EconomyProfile.h"
+#include "leaderboard/LeaderboardTableElement.h"
 #include "tq/ZelTqControllerBase.h"
 
 #ifndef BRAKKOR_SOURCE_ASSETS
@@ -29,6 +33,7 @@ using CpiTemplate::Game::Scripts::Controllers::InGameController;
 using CpiTemplate::Game::Scripts::Models::LevelsData;
 using CpiTemplate::Game::Scripts::Models::PlayerData;
 using CpiTemplate::Game::Scripts::Models::StatKeys;
+using CpiTemplate::ZelkoFakeLeaderboard::UI::LeaderboardTableElement;
 
 // Ten minutes of play at the frame length: no level of the game lasts that long.
 constexpr double LevelTimeLimit = 600.0;
@@ -54,7 +59,7 @@ HeadlessSession::HeadlessSession(const HeadlessArguments& arguments) : _argument
 
   _levels = LevelsData::Load();
   LevelTemplates::Register(_platform->runtime().resources(), _levels);
-  MainScene::Build(_platform->scene(), _levels);
+  _panels = MainScene::Build(_platform->scene(), _levels);
   _pacingStart = WallSeconds();
 }
 
@@ -62,6 +67,7 @@ HeadlessSession::~HeadlessSession() {
   _platform->Quit();
   _platform.reset();
   ZelkoTQ::ZelTqControllerBase::ResetStaticState();
+  CpiTemplate::Game::Scripts::Models::EconomyProfile::Unbind();
   PlayerData::ResetStaticState();
 }
 
@@ -74,14 +80,34 @@ void HeadlessSession::StepFrame() {
   if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
+long long HeadlessSession::FrameLimit() const {
+  return _arguments.framesGiven ? _arguments.frames
+                                : static_cast<long long>(LevelTimeLimit / _arguments.frameSeconds);
+}
+
+void HeadlessSession::ReadProfile(LevelReport& report) const {
+  report.money = static_cast<double>(PlayerData::Money());
+  report.lengthLevel = PlayerData::CurrentLengthLevel();
+  report.scaleLevel = PlayerData::CurrentScaleLevel();
+  report.incomeLevel = PlayerData::CurrentIncomeLevel();
+  report.leagueIndex = PlayerData::LeaderboardLeagueIndex();
+  report.position = PlayerData::LeaderboardPosition();
+  report.league.clear();
+  const auto* table =
+      _panels.GameOver ? _panels.GameOver->LeaderboardTableElement<LeaderboardTableElement>() : nullptr;
+  if (table != nullptr && report.leagueIndex >= 0 &&
+      static_cast<size_t>(report.leagueIndex) < table->LeagueData().size()) {
+    report.league = table->LeagueData()[static_cast<size_t>(report.leagueIndex)].LeagueName;
+  }
+}
+
 LevelReport HeadlessSession::PlayLevel() {
   LevelRecorder recorder;
-  HeadlessBot player(*_platform, _arguments.player == HeadlessArguments::Player::Bot
-                                     ? HeadlessBot::Kind::Bot
-                                     : HeadlessBot::Kind::Idle);
-  const long long limit = _arguments.framesGiven
-                              ? _arguments.frames
-                              : static_cast<long long>(LevelTimeLimit / _arguments.frameSeconds);
+  HeadlessBot player(
+      *_platform,
+      _arguments.player == HeadlessArguments::Player::Bot ? HeadlessBot::Kind::Bot : HeadlessBot::Kind::Idle,
+      _panels);
+  const long long limit = FrameLimit();
   const int level = PlayerData::PlayerLevel();
   for (long long frame = 0; frame < limit && !recorder.Completed(); ++frame) {
     player.Tick();
@@ -89,7 +115,44 @@ LevelReport HeadlessSession::PlayLevel() {
     recorder.Poll();
   }
   InGameController* inGame = InGameController::Instance();
-  return recorder.Report(level, inGame ? inGame->GetLevelToLoad(level) : std::string());
+  LevelReport report = recorder.Report(level, inGame ? inGame->GetLevelToLoad(level) : std::string());
+  report.bought = player.Bought();
+  ReadProfile(report);
+  return report;
+}
+
+std::vector<LevelReport> HeadlessSession::PlayLevels(int count,
+                                                     const std::function<void(const LevelReport&)>& each) {
+  std::vector<LevelReport> reports;
+  const HeadlessBot::Kind kind =
+      _arguments.player == HeadlessArguments::Player::Bot ? HeadlessBot::Kind::Bot : HeadlessBot::Kind::Idle;
+  const long long limit = FrameLimit();
+  for (int round = 1; round <= count; ++round) {
+    LevelRecorder recorder;
+    HeadlessBot player(*_platform, kind, _panels);
+    // The loop raises GameEnded when the player leaves the game-over panel, then moves on.
+    bool ended = false;
+    Engine::Connection endedConnection =
+        InGameController::GameEnded.Subscribe([&ended](bool) { ended = true; });
+    const int level = PlayerData::PlayerLevel();
+    for (long long frame = 0; frame < limit && !ended; ++frame) {
+      player.Tick();
+      StepFrame();
+      recorder.Poll();
+    }
+    InGameController* inGame = InGameController::Instance();
+    LevelReport report = recorder.Report(level, inGame ? inGame->GetLevelToLoad(level) : std::string());
+    // A level whose game-over panel is still up has not let the loop go on.
+    if (!ended) report.result = LevelReport::Result::Unfinished;
+    report.round = round;
+    report.bought = player.Bought();
+    if (player.Claims() > 0 && _panels.GameOver) report.reward = _panels.GameOver->ResultEarnedAmount();
+    ReadProfile(report);
+    reports.push_back(report);
+    if (each) each(report);
+    if (!ended) break;
+  }
+  return reports;
 }
 
 std::string HeadlessSession::RunClock() {

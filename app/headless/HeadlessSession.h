@@ -1,13 +1,16 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/headless/HeadlessArguments.h"
 #include "app/headless/LevelReport.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/GamePanelsTemplate.h"
 #include "game/LevelsData.h"
 
 namespace App {
@@ -25,19 +28,33 @@ class HeadlessSession {
   // False, with the reason in the log, when the game's content cannot be read.
   bool Booted() const { return _levels != nullptr; }
 
+  using Panels = ::Game::Scripts::Views::Panels::GamePanelsTemplate::Panels;
+
   // Plays the level until it completes, or until the frame limit. The report's result says which.
+  // The report's profile values are those at the level's end (before its game-over panel).
   LevelReport PlayLevel();
+  // Plays `count` levels in a row, each one on through its game-over panel until the loop moves on to
+  // the next (the player claims the reward), and calls `each` with every level's report as soon as that
+  // level is over. The frame limit holds for each level with its panel; a level that does not get
+  // through it in time is reported unfinished and ends the run.
+  std::vector<LevelReport> PlayLevels(int count, const std::function<void(const LevelReport&)>& each = {});
   // Runs the game for the arguments' frames and gives the clock as one JSON line.
   std::string RunClock();
 
   Engine::HeadlessPlatform& platform() { return *_platform; }
+  // The scene's panels (null members when the scene has none).
+  const Panels& panels() const { return _panels; }
 
  private:
   void StepFrame();
+  long long FrameLimit() const;
+  // The profile's money, upgrade levels, league and position, into the report.
+  void ReadProfile(LevelReport& report) const;
 
   HeadlessArguments _arguments;
   std::unique_ptr<Engine::HeadlessPlatform> _platform;
   std::shared_ptr<const CpiTemplate::Game::Scripts::Models::LevelsData> _levels;
+  Panels _panels;
   long long _frames = 0;
   double _pacingStart = 0.0;
 };

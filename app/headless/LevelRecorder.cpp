@@ -24,13 +24,12 @@ LevelRecorder::LevelRecorder() {
     if (_started) return;
     _started = true;
     _startTime = Engine::Time::GameTime();
-    _startMoney = Money();
+    _lastMoney = Money();
   });
   _completedConnection = LevelBehaviour::Completed.Subscribe([this](bool won) {
     if (!_started || Completed()) return;
     _result = won ? LevelReport::Result::Won : LevelReport::Result::Lost;
     _endTime = Engine::Time::GameTime();
-    _endMoney = Money();
   });
   _diedConnection = EnemyBehaviour::Died.Subscribe([this](EnemyBehaviour*) { OnDied(); });
   _moneyConnection = PlayerData::MoneyUpdated.Subscribe([this] { OnMoneyUpdated(); });
@@ -48,9 +47,13 @@ void LevelRecorder::OnDied() {
 }
 
 void LevelRecorder::OnMoneyUpdated() {
-  if (!_deathAwaitingPay) return;
+  const double money = Money();
+  const double change = money - _lastMoney;
+  _lastMoney = money;
+  if (!_deathAwaitingPay || !_started || Completed()) return;
   _deathAwaitingPay = false;
   ++_kills;
+  _earned += change;
 }
 
 void LevelRecorder::Poll() {
@@ -78,8 +81,7 @@ LevelReport LevelRecorder::Report(int level, std::string levelTemplate) const {
   report.enemiesKilled = _kills;
   report.enemiesReachedPlayer = _deaths - _kills;
   report.hits = _hits;
-  const double endMoney = Completed() ? _endMoney : Money();
-  report.coinsEarned = _started ? static_cast<int64_t>(std::llround(endMoney - _startMoney)) : 0;
+  report.coinsEarned = static_cast<int64_t>(std::llround(_earned));
   return report;
 }
 

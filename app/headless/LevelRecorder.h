@@ -12,8 +12,9 @@ namespace App {
 
 // Watches one level from the outside and counts what happened in it: spawned enemies (new ones seen
 // each frame), hits (an enemy's body collider switching off, which only a punch does), deaths (kills
-// are the deaths that pay coins; the others reached the player), the coins earned and the level's
-// outcome with its game time. Counting stops at the level's completion.
+// are the deaths that pay coins; the others reached the player), the coins those kills paid (money
+// spent on upgrades meanwhile does not count against them) and the level's outcome with its game time.
+// Counting stops at the level's completion.
 class LevelRecorder {
  public:
   LevelRecorder();
@@ -38,8 +39,8 @@ class LevelRecorder {
   bool _started = false;
   double _startTime = 0.0;
   double _endTime = 0.0;
-  double _startMoney = 0.0;
-  double _endMoney = 0.0;
+  double _lastMoney = 0.0;
+  double _earned = 0.0;
   LevelReport::Result _result = LevelReport::Result::Unfinished;
   std::unordered_set<uint64_t> _seen;
   std::unordered_map<uint64_t, bool> _bodyOn;

@@ -17,7 +17,20 @@ struct LevelReport {
   int enemiesKilled = 0;
   int enemiesReachedPlayer = 0;
   int hits = 0;
-  int64_t coinsEarned = 0;
+  int64_t coinsEarned = 0;  // money earned in the level itself (its kills)
+
+  // The player's profile once the level is over: after its game-over panel when the run goes through
+  // it (--levels), else at the level's end.
+  int round = 1;       // the level's place in the run, from 1
+  int reward = 0;      // coins claimed on the game-over panel
+  std::string bought;  // the upgrade bought before the level; empty when none
+  double money = 0.0;
+  int lengthLevel = 1;
+  int scaleLevel = 1;
+  int incomeLevel = 1;
+  std::string league;  // the league's name; empty before the first league table
+  int leagueIndex = -1;
+  int position = 1;
 
   static const char* ResultName(Result result);
   // One JSON object on one line.

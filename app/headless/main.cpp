@@ -6,7 +6,8 @@
 #include "app/headless/HeadlessSession.h"
 
 // Plays the game without a window: boots the game's scene on the headless platform and either plays
-// one level with a scripted player and reports it, or runs a number of frames and reports the clock.
+// one level (or several in a row) with a scripted player and reports each, or runs a number of frames
+// and reports the clock.
 int main(int argc, char** argv) {
   auto parsed = App::HeadlessArguments::Parse(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.arguments) {
@@ -29,7 +30,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brakkor-headless: the game's levels could not be read (see the log above)\n");
     return 1;
   }
+  auto print = [&args](const App::LevelReport& report) {
+    std::printf("%s\n", args.json ? report.ToJson().c_str() : report.ToText().c_str());
+    std::fflush(stdout);
+  };
+  if (args.levels) {
+    const std::vector<App::LevelReport> reports = session.PlayLevels(*args.levels, print);
+    const bool finished = static_cast<int>(reports.size()) == *args.levels &&
+                          reports.back().result != App::LevelReport::Result::Unfinished;
+    return finished ? 0 : 3;
+  }
   const App::LevelReport report = session.PlayLevel();
-  std::printf("%s\n", args.json ? report.ToJson().c_str() : report.ToText().c_str());
+  print(report);
   return report.result == App::LevelReport::Result::Unfinished ? 3 : 0;
 }

@@ -7,6 +7,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -15,6 +16,8 @@
 #include "game/InGameController.h"
 #include "game/LevelBuilder.h"
 #include "game/PlayerBuilder.h"
+#include "leaderboard/LeaderboardContent.h"
+#include "leaderboard/LeaderboardTableTemplate.h"
 #include "navigation/PanelManager.h"
 #include "tq/ZelTqController.h"
 
@@ -29,6 +32,9 @@ using CpiTemplate::Game::Scripts::Levels::LevelBuilder;
 using CpiTemplate::Game::Scripts::Models::LevelsData;
 using CpiTemplate::Game::Scripts::Models::PlatformType;
 using CpiTemplate::Game::Scripts::Player::PlayerBuilder;
+using CpiTemplate::ZelkoFakeLeaderboard::Scripts::LeaderboardContent;
+using CpiTemplate::ZelkoFakeLeaderboard::Scripts::LeaderboardTableTemplate;
+using Game::Scripts::Views::Panels::GamePanelsTemplate;
 
 Engine::GameObject& FullScreen(Engine::Scene& scene, const std::string& name, Engine::Transform* parent) {
   Engine::GameObject& object = scene.CreateGameObjectWith<Engine::RectTransform>(name, parent);
@@ -52,7 +58,8 @@ std::vector<Engine::Vector3> MainScene::FramedPoints() {
   return points;
 }
 
-void MainScene::Build(Engine::Scene& scene, const std::shared_ptr<const LevelsData>& levels) {
+GamePanelsTemplate::Panels MainScene::Build(Engine::Scene& scene,
+                                            const std::shared_ptr<const LevelsData>& levels) {
   Engine::Scene::ConstructionScope scope(scene);
 
   Engine::GameObject& cameraObject = scene.CreateGameObject("Main Camera");
@@ -65,7 +72,24 @@ void MainScene::Build(Engine::Scene& scene, const std::shared_ptr<const LevelsDa
   Engine::GameObject& canvasObject = scene.CreateGameObjectWith<Engine::RectTransform>("Canvas");
   canvasObject.AddComponent<Engine::Canvas>().SetSortingOrder(SceneStyle::InputCanvasOrder);
   PlayerBuilder::BuildInput(scene, canvasObject.transform());
-  FullScreen(scene, "Panels", &canvasObject.transform()).AddComponent<ZelkoNavigation::PanelManager>();
+
+  // The panels are laid out on the reference screen and sit above the level's own canvas, so the
+  // game-over panel covers the level's hints and indicator.
+  Engine::GameObject& panelCanvas = scene.CreateGameObjectWith<Engine::RectTransform>("PanelCanvas");
+  panelCanvas.AddComponent<Engine::Canvas>().SetSortingOrder(SceneStyle::PanelCanvasOrder);
+  Engine::CanvasScaler& scaler = panelCanvas.AddComponent<Engine::CanvasScaler>();
+  scaler.SetScaleMode(Engine::ScaleMode::ScaleWithScreenSize);
+  scaler.SetReferenceResolution({SceneStyle::ReferenceWidth, SceneStyle::ReferenceHeight});
+  scaler.SetMatchWidthOrHeight(SceneStyle::ReferenceMatch);
+  auto& panelManager =
+      FullScreen(scene, "Panels", &panelCanvas.transform()).AddComponent<ZelkoNavigation::PanelManager>();
+  // Unreadable league content leaves the table without leagues: the game-over panel then shows its
+  // emoji instead.
+  const LeaderboardContent content = LeaderboardContent::Load();
+  const GamePanelsTemplate::Panels panels = GamePanelsTemplate::Build(
+      scene, panelManager, [&](Engine::Scene & s, Engine::Transform * parent) -> auto& {
+        return LeaderboardTableTemplate::Build(s, parent, content);
+      });
 
   Engine::GameObject& fadeCanvas = scene.CreateGameObjectWith<Engine::RectTransform>("CrossfadeCanvas");
   fadeCanvas.AddComponent<Engine::Canvas>().SetSortingOrder(SceneStyle::CrossfadeCanvasOrder);
@@ -82,6 +106,7 @@ void MainScene::Build(Engine::Scene& scene, const std::shared_ptr<const LevelsDa
   controllers.AddComponent<InGameController>().SetLevels(levels ? levels->LevelList()
                                                                 : std::vector<std::string>{});
   controllers.AddComponent<GameController>();
+  return panels;
 }
 
 }  // namespace App

@@ -5,6 +5,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/math/Vector3.h"
+#include "game/GamePanelsTemplate.h"
 #include "game/LevelsData.h"
 
 namespace App {
@@ -12,8 +13,10 @@ namespace App {
 // The game's one scene, built in code:
 //   "Main Camera"       Camera tagged MainCamera, CameraRig framing every platform shape's spawn path
 //   "EventSystem"
-//   "Canvas"            screen-space canvas: the input catcher, and "Panels" with the PanelManager
-//                       (the game's panels join it with the economy screens)
+//   "Canvas"            screen-space canvas: the input catcher
+//   "PanelCanvas"       scaled from the reference screen, above the level's canvas: "Panels" with the
+//                       PanelManager and the game's panels (loading, in-game with the money, combo
+//                       and upgrades, game-over with the league table and the coin flight)
 //   "CrossfadeCanvas"   the cover between levels, above everything
 //   "ZelTqController"   the backend controller (its stand-in gate)
 //   "GameControllers"   InGameController with the level list, GameController (boots the loop)
@@ -23,8 +26,10 @@ class MainScene {
 
   // Null levels (an unreadable levels.json) still build a scene: the game then stays on its loading
   // screen with the error.
-  static void Build(Engine::Scene& scene,
-                    const std::shared_ptr<const CpiTemplate::Game::Scripts::Models::LevelsData>& levels);
+  // Gives the panels it built, for whoever drives them from outside (the headless runner).
+  static ::Game::Scripts::Views::Panels::GamePanelsTemplate::Panels Build(
+      Engine::Scene& scene,
+      const std::shared_ptr<const CpiTemplate::Game::Scripts::Models::LevelsData>& levels);
 
   // The points the camera keeps in view: each shape's spawn points at the walking height and a unit
   // below, where climbing enemies come into sight, and a head's height above.

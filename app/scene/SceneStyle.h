@@ -24,6 +24,7 @@ struct SceneStyle {
   // Canvases, bottom to top.
   static constexpr int InputCanvasOrder = 0;
   static constexpr int LevelCanvasOrder = 10;
+  static constexpr int PanelCanvasOrder = 50;
   static constexpr int CrossfadeCanvasOrder = 100;
 };
 

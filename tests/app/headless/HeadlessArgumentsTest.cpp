@@ -26,7 +26,12 @@ TEST(HeadlessArgumentsTest, ParsesOptionsAndRejectsBadInputWithAClearError) {
       {{"--level", "0"}, false, "--level"},
       {{"--level", "two"}, false, "--level"},
       {{"--bot", "--idle"}, false, "--bot and --idle cannot be used together"},
-      {{"--levels", "3"}, false, "unknown option '--levels'"},
+      {{"--levels", "10", "--bot", "--seed", "1", "--speed", "--json"}, true, ""},
+      {{"--levels"}, false, "--levels"},
+      {{"--levels", "0"}, false, "--levels"},
+      {{"--levels", "-2"}, false, "--levels"},
+      {{"--levels", "ten"}, false, "--levels"},
+      {{"--level=3"}, false, "unknown option '--level=3'"},
   };
   for (const Case& c : cases) {
     auto result = HeadlessArguments::Parse(c.args);
@@ -56,6 +61,8 @@ TEST(HeadlessArgumentsTest, AnyLevelOptionPlaysALevelAndTheIdlePlayerIsTheDefaul
       {{"--idle"}, true, HeadlessArguments::Player::Idle},
       {{"--bot"}, true, HeadlessArguments::Player::Bot},
       {{"--speed"}, false, HeadlessArguments::Player::Idle},
+      {{"--levels", "3"}, true, HeadlessArguments::Player::Idle},
+      {{"--levels", "3", "--bot"}, true, HeadlessArguments::Player::Bot},
   };
   for (const Case& c : cases) {
     auto parsed = HeadlessArguments::Parse(c.args).arguments;
@@ -68,4 +75,9 @@ TEST(HeadlessArgumentsTest, AnyLevelOptionPlaysALevelAndTheIdlePlayerIsTheDefaul
   EXPECT_EQ(parsed->level, 7);
   EXPECT_TRUE(parsed->speed);
   EXPECT_FALSE(parsed->framesGiven);
+  EXPECT_FALSE(parsed->levels);
+  parsed = HeadlessArguments::Parse({"--levels", "12", "--level", "4"}).arguments;
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->levels, 12);
+  EXPECT_EQ(parsed->level, 4);
 }
