@@ -1,0 +1,62 @@
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/scene/LevelTemplates.h"
+#include "app/scene/MainScene.h"
+#include "app/web/GameStateProbe.h"
+#include "engine/platform/web/WebPlatform.h"
+#include "game/LevelsData.h"
+
+namespace {
+
+// The browser keeps calling into the game after main has given up its stack.
+std::unique_ptr<Engine::WebPlatform> platform;
+std::string lastState;
+
+}  // namespace
+
+// The test hook's answer: the game's state as JSON (see GameStateProbe). Valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* brakkor_game_state() {
+  if (!platform) return "{}";
+  App::GameStateProbe::Mapping mapping;
+  mapping.cssWidth = platform->CssWidth();
+  mapping.cssHeight = platform->CssHeight();
+  mapping.pixelWidth = platform->PixelWidth();
+  mapping.pixelHeight = platform->PixelHeight();
+  lastState = App::GameStateProbe::State(mapping);
+  return lastState.c_str();
+}
+
+// clang-format off
+// window.game: read-only (frozen, and it only reads); the page learns that the game runs.
+EM_JS(void, brakkor_publish_hook, (), {
+  var game = Object.freeze({
+    state: function() { return JSON.parse(UTF8ToString(_brakkor_game_state())); }
+  });
+  Object.defineProperty(window, "game", { value: game, writable: false, configurable: false });
+  if (typeof window.onGameStarted === "function") window.onGameStarted();
+});
+
+EM_JS(void, brakkor_show_failure, (const char* text), {
+  if (typeof window.onGameFailed === "function") window.onGameFailed(UTF8ToString(text));
+});
+// clang-format on
+
+// The game in a browser page: the page's canvas, touch and mouse; content preloaded under /assets.
+int main() {
+  platform = std::make_unique<Engine::WebPlatform>(Engine::WebPlatform::Options{});
+  std::string error;
+  if (!platform->Init(&error)) {
+    std::fprintf(stderr, "brakkor: %s\n", error.c_str());
+    brakkor_show_failure(error.c_str());
+    return 1;
+  }
+  auto levels = CpiTemplate::Game::Scripts::Models::LevelsData::Load();
+  App::LevelTemplates::Register(platform->runtime().resources(), levels);
+  App::MainScene::Build(platform->scene(), levels);
+  brakkor_publish_hook();
+  platform->Run();
+}
