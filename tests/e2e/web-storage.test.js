@@ -12,10 +12,12 @@ async function main() {
   page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
   page.on("pageerror", (e) => errors.push(`page error: ${e.message}`));
   try {
-    await page.goto(server.url);
-    // Only on the first load: a torn image left by some earlier version.
+    // A blank page of the game's origin plants a torn image while no game runs that could overwrite it.
+    const blank = new URL("blank.html", server.url).href;
+    await page.route(blank, (route) => route.fulfill({ contentType: "text/html", body: "<!doctype html>" }));
+    await page.goto(blank);
     await page.evaluate((key) => { localStorage.clear(); localStorage.setItem(key, "{\"format\": 1, \"values\": {"); }, KEY);
-    await page.reload();
+    await page.goto(server.url);
     await page.waitForFunction(() => typeof window.game === "object", null, { timeout: 60000 });
     await page.waitForFunction((key) => localStorage.getItem(key) !== null, KEY, { timeout: 20000 });
     const keys = await page.evaluate(() => Object.keys(localStorage).sort());
