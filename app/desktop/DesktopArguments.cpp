@@ -25,6 +25,7 @@ std::string DesktopArguments::Usage() {
          "  --width W          window width in screen points (default 390)\n"
          "  --height H         window height in screen points (default 845)\n"
          "  --seed N           seed of the random generator\n"
+         "  --bot              the scripted player plays (always with --screenshot)\n"
          "  --help             this text\n"
          "Progress is kept in $BRAKKOR_DATA_DIR, else $XDG_DATA_HOME/brakkor, else ~/.local/share/brakkor.\n";
 }
@@ -37,6 +38,8 @@ DesktopParseResult DesktopArguments::Parse(const std::vector<std::string>& args)
     auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
     if (arg == "--help" || arg == "-h") {
       parsed.help = true;
+    } else if (arg == "--bot") {
+      parsed.bot = true;
     } else if (arg == "--screenshot") {
       const std::string* text = value();
       if (!text || text->empty() || (*text)[0] == '-')
@@ -62,7 +65,10 @@ DesktopParseResult DesktopArguments::Parse(const std::vector<std::string>& args)
       return {std::nullopt, "unknown option '" + arg + "'"};
     }
   }
-  if (!parsed.screenshot.empty() && !framesGiven) parsed.frames = DefaultScreenshotFrames;
+  if (!parsed.screenshot.empty()) {
+    parsed.bot = true;
+    if (!framesGiven) parsed.frames = DefaultScreenshotFrames;
+  }
   return {parsed, ""};
 }
 

@@ -11,7 +11,8 @@ struct DesktopParseResult;
 
 // The desktop game's command line. Parse never exits or throws: bad input gives an error text.
 // With --screenshot the game runs --frames frames (default 120) on a fixed 1/60 s clock, writes the
-// last one as a PNG and exits; --frames alone runs that many frames and exits.
+// last one as a PNG and exits; --frames alone runs that many frames and exits. --bot lets the scripted
+// player play (screenshots always show it playing).
 struct DesktopArguments {
   static constexpr int DefaultScreenshotFrames = 120;
 
@@ -20,6 +21,7 @@ struct DesktopArguments {
   int width = 0;           // window size in screen points; 0: the platform's default
   int height = 0;
   std::optional<uint32_t> seed;
+  bool bot = false;
   bool help = false;
 
   static DesktopParseResult Parse(const std::vector<std::string>& args);

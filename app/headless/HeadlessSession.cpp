@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/headless/HeadlessBot.h"
+#include "app/autoplay/AutoPlayer.h"
 #include "app/headless/LevelRecorder.h"
 #include "app/scene/LevelTemplates.h"
 #include "app/scene/MainScene.h"
@@ -103,9 +103,8 @@ void HeadlessSession::ReadProfile(LevelReport& report) const {
 
 LevelReport HeadlessSession::PlayLevel() {
   LevelRecorder recorder;
-  HeadlessBot player(
-      *_platform,
-      _arguments.player == HeadlessArguments::Player::Bot ? HeadlessBot::Kind::Bot : HeadlessBot::Kind::Idle,
+  AutoPlayer player(
+      _arguments.player == HeadlessArguments::Player::Bot ? AutoPlayer::Kind::Bot : AutoPlayer::Kind::Idle,
       _panels);
   const long long limit = FrameLimit();
   const int level = PlayerData::PlayerLevel();
@@ -124,12 +123,12 @@ LevelReport HeadlessSession::PlayLevel() {
 std::vector<LevelReport> HeadlessSession::PlayLevels(int count,
                                                      const std::function<void(const LevelReport&)>& each) {
   std::vector<LevelReport> reports;
-  const HeadlessBot::Kind kind =
-      _arguments.player == HeadlessArguments::Player::Bot ? HeadlessBot::Kind::Bot : HeadlessBot::Kind::Idle;
+  const AutoPlayer::Kind kind =
+      _arguments.player == HeadlessArguments::Player::Bot ? AutoPlayer::Kind::Bot : AutoPlayer::Kind::Idle;
   const long long limit = FrameLimit();
   for (int round = 1; round <= count; ++round) {
     LevelRecorder recorder;
-    HeadlessBot player(*_platform, kind, _panels);
+    AutoPlayer player(kind, _panels);
     // The loop raises GameEnded when the player leaves the game-over panel, then moves on.
     bool ended = false;
     Engine::Connection endedConnection =

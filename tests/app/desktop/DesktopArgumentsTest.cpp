@@ -10,6 +10,7 @@ TEST(DesktopArguments, ScreenshotRunsAFixedNumberOfFrames) {
   ASSERT_TRUE(parsed.arguments) << parsed.error;
   EXPECT_EQ(parsed.arguments->screenshot, "shot.png");
   EXPECT_EQ(parsed.arguments->frames, DesktopArguments::DefaultScreenshotFrames);
+  EXPECT_TRUE(parsed.arguments->bot) << "a screenshot shows the game being played";
 
   parsed = DesktopArguments::Parse(
       {"--frames", "30", "--screenshot", "a.png", "--width", "400", "--height", "866", "--seed", "7"});
@@ -25,6 +26,8 @@ TEST(DesktopArguments, PlaysUntilClosedByDefault) {
   ASSERT_TRUE(parsed.arguments);
   EXPECT_EQ(parsed.arguments->frames, 0);
   EXPECT_TRUE(parsed.arguments->screenshot.empty());
+  EXPECT_FALSE(parsed.arguments->bot);
+  EXPECT_TRUE(DesktopArguments::Parse({"--bot"}).arguments->bot);
   EXPECT_TRUE(DesktopArguments::Parse({"--help"}).arguments->help);
 }
 

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/headless/HeadlessArguments.h"
-#include "app/headless/HeadlessBot.h"
+#include "app/autoplay/AutoPlayer.h"
 #include "app/headless/HeadlessSession.h"
 #include "app/headless/LevelRecorder.h"
 #include "engine/core/Connection.h"
@@ -63,12 +63,12 @@ class ScenarioRun {
     std::vector<std::pair<double, float>> walk;  // (time, distance) while walking un-hit
   };
 
-  ScenarioRun(int level, HeadlessBot::Kind kind, uint32_t seed)
+  ScenarioRun(int level, AutoPlayer::Kind kind, uint32_t seed)
       : session(Arguments(
             level,
-            kind == HeadlessBot::Kind::Bot ? HeadlessArguments::Player::Bot : HeadlessArguments::Player::Idle,
+            kind == AutoPlayer::Kind::Bot ? HeadlessArguments::Player::Bot : HeadlessArguments::Player::Idle,
             seed)),
-        bot(session.platform(), kind) {
+        bot(kind) {
     connections.push_back(LevelBehaviour::Loaded.Subscribe([this] { Note("Loaded"); }));
     connections.push_back(LevelBehaviour::Started.Subscribe([this] { Note("Started"); }));
     connections.push_back(LevelBehaviour::Completed.Subscribe([this](bool won) {
@@ -140,7 +140,7 @@ class ScenarioRun {
 
   Engine::LogCapture log;
   HeadlessSession session;
-  HeadlessBot bot;
+  AutoPlayer bot;
   LevelRecorder recorder;
   std::vector<Engine::Connection> connections;
   std::vector<std::string> journal;
@@ -152,7 +152,7 @@ class ScenarioRun {
 };
 
 TEST(LevelScenarioTest, TheBotKillsEveryEnemyAndTheLevelIsWonOneSecondAfterTheLastDeath) {
-  ScenarioRun run(1, HeadlessBot::Kind::Bot, 1);
+  ScenarioRun run(1, AutoPlayer::Kind::Bot, 1);
   ASSERT_TRUE(run.PlayToCompletion());
   const LevelReport report = run.recorder.Report(1, "Levels/Level_Meadow");
   EXPECT_EQ(report.result, LevelReport::Result::Won);
@@ -200,7 +200,7 @@ TEST(LevelScenarioTest, TheBotKillsEveryEnemyAndTheLevelIsWonOneSecondAfterTheLa
 }
 
 TEST(LevelScenarioTest, AnIdlePlayerLosesOneSecondAfterTheEnemiesTakeTheLastHealth) {
-  ScenarioRun run(1, HeadlessBot::Kind::Idle, 1);
+  ScenarioRun run(1, AutoPlayer::Kind::Idle, 1);
   ASSERT_TRUE(run.PlayToCompletion());
   const LevelReport report = run.recorder.Report(1, "Levels/Level_Meadow");
   EXPECT_EQ(report.result, LevelReport::Result::Lost);

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/headless/HeadlessBot.h"
+#include "app/autoplay/AutoPlayer.h"
 #include "app/headless/HeadlessSession.h"
 #include "engine/ui/Screen.h"
 
@@ -98,7 +98,7 @@ TEST_F(GameStateProbeTest, PagePositionsFollowTheCanvasMapping) {
 TEST_F(GameStateProbeTest, EnemiesComeWithTheirPositionsOnceTheWavesStart) {
   HeadlessSession session(Seeded());
   ASSERT_TRUE(session.Booted());
-  HeadlessBot idle(session.platform(), HeadlessBot::Kind::Idle);  // taps to start, then never touches
+  AutoPlayer idle(AutoPlayer::Kind::Idle);  // taps to start, then never touches
   bool sawTargetable = false;
   for (int frame = 0; frame < 900 && !sawTargetable; ++frame) {
     idle.Tick();
@@ -125,7 +125,7 @@ TEST_F(GameStateProbeTest, ProbingEveryFrameDoesNotChangeTheGame) {
   auto play = [](bool probe) {
     HeadlessSession session(Seeded());
     EXPECT_TRUE(session.Booted());
-    HeadlessBot bot(session.platform(), HeadlessBot::Kind::Bot);
+    AutoPlayer bot(AutoPlayer::Kind::Bot);
     for (int frame = 0; frame < 1500; ++frame) {
       bot.Tick();
       session.platform().Step();

@@ -1,4 +1,4 @@
-#include "app/headless/HeadlessBot.h"
+#include "app/autoplay/AutoPlayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +9,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/PointerInput.h"
 #include "engine/ui/Screen.h"
 #include "game/CrossfadeBehaviour.h"
 #include "game/CurveMode.h"
@@ -58,46 +59,53 @@ bool Targetable(const CpiTemplate::Game::Scripts::Enemies::EnemyBehaviour& enemy
 
 }  // namespace
 
-HeadlessBot::HeadlessBot(Engine::HeadlessPlatform& platform, Kind kind, Panels panels)
-    : _platform(platform), _finger(platform), _kind(kind), _panels(panels) {}
+AutoPlayer::AutoPlayer(Kind kind, Panels panels, int pointerId)
+    : _pointerId(pointerId), _kind(kind), _panels(panels) {
+  Engine::PointerInput::Clear();
+}
 
-Vector2 HeadlessBot::PressPoint() const {
+void AutoPlayer::Send(Engine::PointerPhase phase, Vector2 at) {
+  Engine::PointerInput::Push(
+      Engine::PointerEvent{phase, at, _pointerId, Engine::PointerKind::Touch, Engine::InputButton::Left});
+}
+
+Vector2 AutoPlayer::PressPoint() const {
   return {Engine::Screen::Width() * 0.5f, Engine::Screen::Height() * 0.45f};
 }
 
-float HeadlessBot::DragRadius() const {
+float AutoPlayer::DragRadius() const {
   return std::max(30.0f,
                   0.12f * static_cast<float>(std::min(Engine::Screen::Width(), Engine::Screen::Height())));
 }
 
-void HeadlessBot::Press(Vector2 at) {
-  _finger.Queue(Engine::PointerPhase::Down, at);
+void AutoPlayer::Press(Vector2 at) {
+  Send(Engine::PointerPhase::Down, at);
   _fingerAt = at;
   _pressed = true;
 }
 
-void HeadlessBot::MoveTo(Vector2 at) {
-  _finger.Queue(Engine::PointerPhase::Move, at);
+void AutoPlayer::MoveTo(Vector2 at) {
+  Send(Engine::PointerPhase::Move, at);
   _fingerAt = at;
 }
 
-void HeadlessBot::Release() {
-  _finger.Queue(Engine::PointerPhase::Up, _fingerAt);
+void AutoPlayer::Release() {
+  Send(Engine::PointerPhase::Up, _fingerAt);
   _pressed = false;
 }
 
-Vector2 HeadlessBot::GroundDirection(const EnemyBehaviour& enemy) {
+Vector2 AutoPlayer::GroundDirection(const EnemyBehaviour& enemy) {
   const Vector3 p = enemy.transform().Position();
   const Vector2 d(p.x, p.z);
   return d.Magnitude() < 1e-4f ? Vector2(0.0f, 1.0f) : d.Normalized();
 }
 
-float HeadlessBot::GroundDistance(const EnemyBehaviour& enemy) {
+float AutoPlayer::GroundDistance(const EnemyBehaviour& enemy) {
   const Vector3 p = enemy.transform().Position();
   return Vector2(p.x, p.z).Magnitude();
 }
 
-HeadlessBot::EnemyBehaviour* HeadlessBot::ChooseTarget(const PlayerController* player) const {
+AutoPlayer::EnemyBehaviour* AutoPlayer::ChooseTarget(const PlayerController* player) const {
   EnemyBehaviour* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
   for (EnemyBehaviour* enemy : Engine::FindObjectsOfType<EnemyBehaviour>()) {
@@ -113,7 +121,7 @@ HeadlessBot::EnemyBehaviour* HeadlessBot::ChooseTarget(const PlayerController* p
   return best;
 }
 
-void HeadlessBot::Tick() {
+void AutoPlayer::Tick() {
   if (OnGameOverPanel()) return;
   EnemySpawnController* spawner = Engine::FindObjectOfType<EnemySpawnController>();
   if (spawner == nullptr || spawner->CurrentLevelData() == nullptr) return;  // no level playing yet
@@ -130,7 +138,7 @@ void HeadlessBot::Tick() {
   if (PlayerController* player = Engine::FindObjectOfType<PlayerController>()) Hunt(*player);
 }
 
-void HeadlessBot::TapToStart() {
+void AutoPlayer::TapToStart() {
   if (_tapDown) {
     Release();
     _tapDown = false;
@@ -151,7 +159,7 @@ void HeadlessBot::TapToStart() {
   ++_tapCount;
 }
 
-bool HeadlessBot::OnGameOverPanel() {
+bool AutoPlayer::OnGameOverPanel() {
   ::Game::Scripts::Views::Panels::GameOverPanel* panel = _panels.GameOver;
   if (panel == nullptr || !panel->gameObject().ActiveInHierarchy()) return false;
   if (_pressed || _tapDown) {  // a finger still down from the level
@@ -168,7 +176,7 @@ bool HeadlessBot::OnGameOverPanel() {
   return true;
 }
 
-void HeadlessBot::BuyCheapestUpgrade() {
+void AutoPlayer::BuyCheapestUpgrade() {
   ::Game::Scripts::Views::Panels::InGamePanel* inGame = _panels.InGame;
   auto* upgrades = inGame != nullptr ? inGame->UpgradePanel() : nullptr;
   if (upgrades == nullptr || !upgrades->gameObject().ActiveInHierarchy()) return;
@@ -190,13 +198,13 @@ void HeadlessBot::BuyCheapestUpgrade() {
   _bought = cheapest->Data() ? cheapest->Data()->Title : std::string("?");
 }
 
-float HeadlessBot::AimError(const PlayerController& player, const EnemyBehaviour& target) {
+float AutoPlayer::AimError(const PlayerController& player, const EnemyBehaviour& target) {
   const Vector3 forward = player.transform().Forward();
   const Vector3 toTarget = target.transform().Position() - player.transform().Position();
   return Vector3::Angle(Vector3(forward.x, 0.0f, forward.z), Vector3(toTarget.x, 0.0f, toTarget.z));
 }
 
-bool HeadlessBot::Bend(PlayerController& player, const EnemyBehaviour& target) {
+bool AutoPlayer::Bend(PlayerController& player, const EnemyBehaviour& target) {
   if (player.GetCurveMode() != CurveMode::FromEnd || _bendSteps >= MaxBendSteps) return false;
   const Vector3 forward = player.transform().Forward();
   const Vector3 toTarget = target.transform().Position() - player.transform().Position();
@@ -215,14 +223,14 @@ bool HeadlessBot::Bend(PlayerController& player, const EnemyBehaviour& target) {
   return true;
 }
 
-bool HeadlessBot::InReach(const PlayerController& player, const EnemyBehaviour& target) {
+bool AutoPlayer::InReach(const PlayerController& player, const EnemyBehaviour& target) {
   // The fist rides the arm as far as it is charged: the tip's reach, from the arm's root in front of
   // the player, plus the fist's and the enemy's size.
   const float reach = ArmRootOffset + player.TipPosition().z + ReachMargin;
   return GroundDistance(target) <= reach;
 }
 
-void HeadlessBot::Hunt(PlayerController& player) {
+void AutoPlayer::Hunt(PlayerController& player) {
   const PlayerState state = player.CurrentState();
   if (state == PlayerState::Dead) {
     if (_pressed) Release();
@@ -297,7 +305,7 @@ void HeadlessBot::Hunt(PlayerController& player) {
   }
 }
 
-HeadlessBot::EnemyBehaviour* HeadlessBot::LinedUpTarget(const PlayerController& player) const {
+AutoPlayer::EnemyBehaviour* AutoPlayer::LinedUpTarget(const PlayerController& player) const {
   EnemyBehaviour* best = nullptr;
   float bestError = MaxBendAngle;
   for (EnemyBehaviour* enemy : Engine::FindObjectsOfType<EnemyBehaviour>()) {
@@ -311,7 +319,7 @@ HeadlessBot::EnemyBehaviour* HeadlessBot::LinedUpTarget(const PlayerController& 
   return best;
 }
 
-bool HeadlessBot::ThreatenedFromElsewhere(const EnemyBehaviour& target) const {
+bool AutoPlayer::ThreatenedFromElsewhere(const EnemyBehaviour& target) const {
   for (EnemyBehaviour* enemy : Engine::FindObjectsOfType<EnemyBehaviour>()) {
     if (enemy != &target && Targetable(*enemy) && GroundDistance(*enemy) < PanicDistance) return true;
   }

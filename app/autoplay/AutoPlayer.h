@@ -4,7 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
-#include "engine/platform/headless/HeadlessPointer.h"
+#include "engine/ui/PointerEvent.h"
 #include "game/GamePanelsTemplate.h"
 
 namespace CpiTemplate::Game::Scripts::Enemies {
@@ -16,8 +16,8 @@ class PlayerController;
 
 namespace App {
 
-// A scripted player, driving one finger through the headless pointer. Both kinds tap once the level
-// shows its "Tap To Start" (and tap again if the waves did not start); then
+// A scripted player, driving one finger through the platform's pointer queue (any platform). Both kinds tap
+// once the level shows its "Tap To Start" (and tap again if the waves did not start); then
 //   Idle: never touches again;
 //   Bot:  picks the nearest enemy that is climbing over the edge or walking (not knocked down, dead or
 //         falling), presses at the middle of the screen once it comes within range and drags away from
@@ -33,12 +33,13 @@ namespace App {
 //   the bot, before its first tap of a level, buys the cheapest upgrade it can afford when the
 //   upgrade panel shows (one purchase per level; the first of equal prices in the panel's order).
 // Call Tick() once before every frame: it queues at most one pointer sample for that frame.
-class HeadlessBot {
+class AutoPlayer {
  public:
   enum class Kind { Idle, Bot };
   using Panels = ::Game::Scripts::Views::Panels::GamePanelsTemplate::Panels;
 
-  HeadlessBot(Engine::HeadlessPlatform& platform, Kind kind, Panels panels = {});
+  // Starts from an empty pointer queue.
+  explicit AutoPlayer(Kind kind, Panels panels = {}, int pointerId = 0);
 
   void Tick();
 
@@ -65,6 +66,7 @@ class HeadlessBot {
   static float GroundDistance(const EnemyBehaviour& enemy);
   Engine::Vector2 PressPoint() const;
   float DragRadius() const;
+  void Send(Engine::PointerPhase phase, Engine::Vector2 at);
   void Press(Engine::Vector2 at);
   void MoveTo(Engine::Vector2 at);
   void Release();
@@ -77,8 +79,7 @@ class HeadlessBot {
   // Another enemy is about to reach the player.
   bool ThreatenedFromElsewhere(const EnemyBehaviour& target) const;
 
-  Engine::HeadlessPlatform& _platform;
-  Engine::HeadlessPointer _finger;
+  int _pointerId;
   Kind _kind;
   Panels _panels;
   bool _shopped = false;

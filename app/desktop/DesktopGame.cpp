@@ -1,0 +1,95 @@
+#include "app/desktop/DesktopGame.h"
+
+#include "app/scene/LevelTemplates.h"
+#include "app/scene/MainScene.h"
+#include "engine/resources/ResourceStore.h"
+#include "game/InGameController.h"
+#include "game/LevelsData.h"
+#include "navigation/Nav.h"
+#include "navigation/PopupManager.h"
+#include "navigation/PopupView.h"
+
+#ifndef BRAKKOR_SOURCE_ASSETS
+#define BRAKKOR_SOURCE_ASSETS "assets"
+#endif
+
+namespace App {
+
+namespace {
+
+using CpiTemplate::Game::Scripts::Controllers::InGameController;
+
+// The game has no main-menu panel, so the back key only closes a popup that offers to be closed.
+void CloseOpenPopup() {
+  ZelkoNavigation::PopupManager* popups = ZelkoNavigation::Nav::Popup();
+  if (!popups) return;
+  ZelkoNavigation::PopupView* popup = popups->ActivePopupView();
+  if (popup && popup->CloseButton) popups->Close();
+}
+
+}  // namespace
+
+Engine::SdlPlatform::Options DesktopGame::OptionsFor(const DesktopArguments& args) {
+  Engine::SdlPlatform::Options options;
+  if (args.width > 0) options.width = args.width;
+  if (args.height > 0) options.height = args.height;
+  options.assetsDirectory = Engine::ResourceStore::DefaultAssetsDirectory(BRAKKOR_SOURCE_ASSETS);
+  if (!args.screenshot.empty()) {
+    // Pictures of the same size and content on every machine.
+    options.fixedFrameSeconds = 1.0 / 60.0;
+    options.fitDisplay = false;
+  }
+  return options;
+}
+
+DesktopGame::DesktopGame(const DesktopArguments& args, Engine::SdlPlatform::Options options)
+    : _args(args), _platform(std::move(options)) {}
+
+bool DesktopGame::Init(std::string* error) {
+  if (!_platform.Init(error)) return false;
+  auto levels = CpiTemplate::Game::Scripts::Models::LevelsData::Load();
+  LevelTemplates::Register(_platform.runtime().resources(), levels);
+  _panels = MainScene::Build(_platform.scene(), levels);
+  _platform.SetEscapeHandler(CloseOpenPopup);
+  if (_args.bot) {
+    // The scripted player plays one level at a time: a fresh one for every level.
+    _bot.emplace(AutoPlayer::Kind::Bot, _panels);
+    _gameEnded = InGameController::GameEnded.Subscribe([this](bool) { _levelEnded = true; });
+  }
+  return true;
+}
+
+bool DesktopGame::Step() {
+  if (_bot) {
+    if (_levelEnded) {
+      _levelEnded = false;
+      _bot.emplace(AutoPlayer::Kind::Bot, _panels);
+    }
+    _bot->Tick();
+  }
+  return _platform.Step();
+}
+
+int DesktopGame::Run() {
+  int frames = 0;
+  while (_args.frames <= 0 || frames < _args.frames) {
+    if (!Step()) break;
+    ++frames;
+  }
+  _platform.Quit();
+  return frames;
+}
+
+bool DesktopGame::RenderFrames(int frames) {
+  for (int frame = 0; frame < frames; ++frame) {
+    if (frame + 1 == frames) _platform.CaptureNextFrame();
+    if (!Step()) return false;
+  }
+  return true;
+}
+
+bool DesktopGame::SaveScreenshot(const std::string& path, std::string* error) const {
+  return _platform.SaveCapture(path, error);
+}
+
+}  // namespace App
