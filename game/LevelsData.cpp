@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "engine/json/JsonProblems.h"
 #include "engine/json/JsonUtility.h"
 #include "engine/log/Debug.h"
 #include "engine/math/ColorUtility.h"
@@ -19,6 +20,7 @@ namespace CpiTemplate::Game::Scripts::Models {
 namespace {
 
 using Json = nlohmann::json;
+using Problems = Engine::JsonProblems;
 
 constexpr int kSpawnPoints = 32;
 
@@ -26,79 +28,14 @@ constexpr std::array<std::string_view, 6> kDifficultyNames = {
     "My90YearOldGrandmaCanPlayIt", "Easy", "Normal", "Hard", "DarkSouls", "UnderstandingDarkSoulsStory"};
 constexpr std::array<std::string_view, 4> kPlatformNames = {"Circle", "Square", "Hexagon", "Triangle"};
 
-std::string Quote(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
-}
-
-// A short form of a JSON value for messages.
-std::string Describe(const Json& value) {
-  std::string text = Engine::JsonUtility::Dump(value);
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
-  return text;
-}
-
-bool IsComment(const std::string& key) {
-  return !key.empty() && key[0] == '_';
-}
-
-// A whole number within int's range (5 and 5.0 both count).
-std::optional<int> AsInt(const Json& value) {
-  if (value.is_number_integer()) {
-    if (value.is_number_unsigned()) {
-      const auto u = value.get<uint64_t>();
-      if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
-      return static_cast<int>(u);
-    }
-    const auto i = value.get<int64_t>();
-    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
-    return static_cast<int>(i);
-  }
-  if (value.is_number_float()) {
-    const double d = value.get<double>();
-    if (!std::isfinite(d) || d != std::floor(d) || d < std::numeric_limits<int>::min() ||
-        d > std::numeric_limits<int>::max()) {
-      return std::nullopt;
-    }
-    return static_cast<int>(d);
-  }
-  return std::nullopt;
-}
-
-// Collects the messages about one entry; any error rejects it.
-class Problems {
- public:
-  explicit Problems(std::string where) : _where(std::move(where)) {}
-
-  void Error(const std::string& what) {
-    Engine::Debug::LogError(_where + ": " + what);
-    _ok = false;
-  }
-  void Warning(const std::string& what) { Engine::Debug::LogWarning(_where + ": " + what); }
-  bool Ok() const { return _ok; }
-  const std::string& Where() const { return _where; }
-
- private:
-  std::string _where;
-  bool _ok = true;
-};
-
-void WarnUnknownKeys(const Json& object, std::initializer_list<std::string_view> known, Problems& problems) {
-  for (const auto& [key, value] : object.items()) {
-    if (IsComment(key)) continue;
-    bool isKnown = false;
-    for (std::string_view k : known) isKnown = isKnown || key == k;
-    if (!isKnown) problems.Warning("unknown member " + Quote(key) + " is ignored");
-  }
-}
-
 std::optional<int> ReadInt(const Json& object, const char* key, Problems& problems, bool required) {
   auto it = object.find(key);
   if (it == object.end()) {
     if (required) problems.Error(std::string(key) + " is missing");
     return std::nullopt;
   }
-  std::optional<int> value = AsInt(*it);
-  if (!value) problems.Error(std::string(key) + " must be a whole number, got " + Describe(*it));
+  std::optional<int> value = Problems::WholeInt(*it);
+  if (!value) problems.Error(std::string(key) + " must be a whole number, got " + Problems::Describe(*it));
   return value;
 }
 
@@ -106,7 +43,7 @@ std::optional<bool> ReadBool(const Json& object, const char* key, Problems& prob
   auto it = object.find(key);
   if (it == object.end()) return std::nullopt;
   if (!it->is_boolean()) {
-    problems.Error(std::string(key) + " must be true or false, got " + Describe(*it));
+    problems.Error(std::string(key) + " must be true or false, got " + Problems::Describe(*it));
     return std::nullopt;
   }
   return it->get<bool>();
@@ -126,23 +63,23 @@ std::optional<int> ReadEnum(const Json& object, const char* key, const std::arra
     for (size_t i = 0; i < N; ++i) {
       if (names[i] == text) return static_cast<int>(i);
     }
-  } else if (std::optional<int> number = AsInt(*it);
+  } else if (std::optional<int> number = Problems::WholeInt(*it);
              number && *number >= 0 && *number < static_cast<int>(N)) {
     return number;
   }
   std::string allowed;
   for (size_t i = 0; i < N; ++i) allowed += (i ? ", " : "") + std::string(names[i]);
   problems.Error(std::string(key) + " must be 0 to " + std::to_string(N - 1) + " or one of " + allowed +
-                 ", got " + Describe(*it));
+                 ", got " + Problems::Describe(*it));
   return std::nullopt;
 }
 
 std::optional<WavePattern> ReadWave(const Json& wave, Problems& problems) {
   if (!wave.is_object()) {
-    problems.Error("a wave must be an object or the name of a wave pattern, got " + Describe(wave));
+    problems.Error("a wave must be an object or the name of a wave pattern, got " + Problems::Describe(wave));
     return std::nullopt;
   }
-  WarnUnknownKeys(wave, {"SpawnIndexes", "DelayAfterwards"}, problems);
+  problems.WarnUnknownKeys(wave, {"SpawnIndexes", "DelayAfterwards"});
   WavePattern pattern;
   auto indexes = wave.find("SpawnIndexes");
   if (indexes == wave.end()) {
@@ -150,14 +87,14 @@ std::optional<WavePattern> ReadWave(const Json& wave, Problems& problems) {
     return std::nullopt;
   }
   if (!indexes->is_array()) {
-    problems.Error("SpawnIndexes must be a list of whole numbers, got " + Describe(*indexes));
+    problems.Error("SpawnIndexes must be a list of whole numbers, got " + Problems::Describe(*indexes));
     return std::nullopt;
   }
   std::vector<int> spawnIndexes;
   for (const Json& entry : *indexes) {
-    std::optional<int> index = AsInt(entry);
+    std::optional<int> index = Problems::WholeInt(entry);
     if (!index) {
-      problems.Error("SpawnIndexes must hold whole numbers, got " + Describe(entry));
+      problems.Error("SpawnIndexes must hold whole numbers, got " + Problems::Describe(entry));
       return std::nullopt;
     }
     if (*index < 0 || *index >= kSpawnPoints) {
@@ -199,7 +136,7 @@ std::optional<Engine::SkyGradient> ReadSky(const Json& level, Problems& problems
     std::optional<Engine::Color> parsed = ReadColor(*colour);
     if (!parsed) {
       problems.Warning(std::string("Sky.") + key + " must be a colour like \"#4F9BEA\", got " +
-                       Describe(*colour) + "; the default sky is used");
+                       Problems::Describe(*colour) + "; the default sky is used");
       return std::nullopt;
     }
     *target = *parsed;
@@ -230,8 +167,8 @@ Patterns ReadPatterns(const Json& root, const std::string& source,
     return patterns;
   }
   for (const auto& [name, wave] : it->items()) {
-    if (IsComment(name)) continue;
-    Problems problems(source + ": wave pattern " + Quote(name));
+    if (Problems::IsComment(name)) continue;
+    Problems problems(source + ": wave pattern " + Problems::Quote(name));
     if (std::optional<WavePattern> pattern = ReadWave(wave, problems)) {
       patterns.emplace(name, std::move(*pattern));
     } else {
@@ -245,14 +182,13 @@ std::optional<std::pair<LevelData, LevelTemplate>> ReadLevel(
     const Json& entry, Problems& problems, const Patterns& patterns,
     const std::set<std::string, std::less<>>& broken) {
   if (!entry.is_object()) {
-    problems.Error("a level must be an object, got " + Describe(entry));
+    problems.Error("a level must be an object, got " + Problems::Describe(entry));
     return std::nullopt;
   }
-  WarnUnknownKeys(entry,
-                  {"Name", "Sky", "Difficulty", "PlatformType", "PlayerHealth", "Waves",
-                   "RandomizeTheGivenWaves", "RandomWaveAmount", "RandomizeInitialIndexPerWave",
-                   "RandomizeInitialWaveAmount", "ConstantInitialSpawnIndex", "SpawnIndex"},
-                  problems);
+  problems.WarnUnknownKeys(
+      entry, {"Name", "Sky", "Difficulty", "PlatformType", "PlayerHealth", "Waves", "RandomizeTheGivenWaves",
+              "RandomWaveAmount", "RandomizeInitialIndexPerWave", "RandomizeInitialWaveAmount",
+              "ConstantInitialSpawnIndex", "SpawnIndex"});
   LevelData level;
   LevelTemplate levelTemplate;
 
@@ -298,7 +234,7 @@ std::optional<std::pair<LevelData, LevelTemplate>> ReadLevel(
   if (waves == entry.end()) {
     problems.Error("Waves is missing");
   } else if (!waves->is_array()) {
-    problems.Error("Waves must be a list of waves, got " + Describe(*waves));
+    problems.Error("Waves must be a list of waves, got " + Problems::Describe(*waves));
   } else {
     std::vector<WavePattern> list;
     for (size_t i = 0; i < waves->size(); ++i) {
@@ -309,9 +245,11 @@ std::optional<std::pair<LevelData, LevelTemplate>> ReadLevel(
         if (pattern != patterns.end()) {
           list.push_back(pattern->second);
         } else if (broken.count(name) != 0) {
-          problems.Error("wave " + std::to_string(i + 1) + " uses the broken wave pattern " + Quote(name));
+          problems.Error("wave " + std::to_string(i + 1) + " uses the broken wave pattern " +
+                         Problems::Quote(name));
         } else {
-          problems.Error("wave " + std::to_string(i + 1) + " names no wave pattern: " + Quote(name));
+          problems.Error("wave " + std::to_string(i + 1) +
+                         " names no wave pattern: " + Problems::Quote(name));
         }
         continue;
       }
@@ -359,7 +297,7 @@ std::shared_ptr<const LevelsData> LevelsData::FromJson(std::string_view text, st
   }
   {
     Problems top(source);
-    WarnUnknownKeys(*root, {"LevelData", "WavePatterns"}, top);
+    top.WarnUnknownKeys(*root, {"LevelData", "WavePatterns"});
   }
   auto list = root->find("LevelData");
   if (list == root->end() || !list->is_array()) {
@@ -380,14 +318,14 @@ std::shared_ptr<const LevelsData> LevelsData::FromJson(std::string_view text, st
     if (entry.is_object()) {
       auto it = entry.find("Name");
       if (it != entry.end() && it->is_string()) name = it->get<std::string>();
-      if (!name.empty()) where += " " + Quote(name);
+      if (!name.empty()) where += " " + Problems::Quote(name);
     }
     Problems problems(where);
     if (entry.is_object()) {
       if (entry.find("Name") == entry.end()) {
         problems.Error("Name is missing");
       } else if (!IsValidName(name)) {
-        problems.Error("Name must be letters, digits, '_' or '-', got " + Describe(entry["Name"]));
+        problems.Error("Name must be letters, digits, '_' or '-', got " + Problems::Describe(entry["Name"]));
       } else if (names.count(name) != 0) {
         problems.Error("Name is already used by an earlier level");
       }

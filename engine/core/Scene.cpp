@@ -397,10 +397,15 @@ GameObject* Scene::FindWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> Scene::RootObjects() const {
   std::vector<GameObject*> roots;
+  RootObjects(roots);
+  return roots;
+}
+
+void Scene::RootObjects(std::vector<GameObject*>& roots) const {
+  roots.clear();
   for (const auto& go : _objects) {
     if (go->transform().Parent() == nullptr && !go->IsDestroyRequested()) roots.push_back(go.get());
   }
-  return roots;
 }
 
 }  // namespace Engine

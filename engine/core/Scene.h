@@ -73,6 +73,9 @@ class Scene {
   GameObject* Find(std::string_view name) const;
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> RootObjects() const;
+  // The same into `roots` (cleared first): a caller that keeps the vector allocates nothing once
+  // it is large enough.
+  void RootObjects(std::vector<GameObject*>& roots) const;
   size_t ObjectCount() const { return _objects.size(); }
   Context& context() const { return _context; }
 

@@ -121,8 +121,7 @@ const RenderFrame& FrameBuilder::Build(Scene& scene, int width, int height) {
     f.clearColor = f.sky.horizon;
   }
 
-  // The one allocation of a steady frame: Scene hands out its roots as a new list.
-  _roots = scene.RootObjects();
+  scene.RootObjects(_roots);
   if (camera) {
     for (GameObject* root : _roots) Visit(*root);
     AddShadows();

@@ -1,50 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "engine/spline/SplineComputer.h"
 #include "engine/spline/TubeGenerator.h"
 #include "tests/engine/spline/SplineTestSupport.h"
-
-// Counts heap allocations while `counting` is set. Replacing new and delete together keeps the pairs
-// matched for the sanitizers.
-namespace {
-bool counting = false;
-long allocations = 0;
-
-void* Allocate(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (counting) ++allocations;
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-  return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace Engine {
 namespace {
@@ -68,11 +27,9 @@ TEST_F(SplineAllocationTest, BendingTheArmEveryFrameAllocatesNothing) {
     tube.Rebuild();
   };
   frame(0);
-  counting = true;
-  allocations = 0;
+  ::Testing::AllocationCounter allocations;
   for (int i = 1; i < 100; ++i) frame(i);
-  counting = false;
-  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(allocations.Count(), 0);
 }
 
 }  // namespace

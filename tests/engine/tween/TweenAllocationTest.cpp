@@ -1,50 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/tween/Tweens.h"
 #include "tests/engine/tween/TweenFakes.h"
-
-// Counts heap allocations while `counting` is set. Replacing new and delete together keeps the pairs
-// matched for the sanitizers.
-namespace {
-bool counting = false;
-long allocations = 0;
-
-void* Allocate(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (counting) ++allocations;
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-  return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace Engine {
 namespace {
@@ -83,17 +43,18 @@ TEST(TweenAllocationTest, UpdatingLiveTweensAllocatesNothing) {
     }
   }
   for (int i = 0; i < 5; ++i) manager.Update(0.016f, 0.016f);
-  allocations = 0;
-  counting = true;
-  for (int i = 0; i < 200; ++i) manager.Update(0.016f, 0.016f);
-  counting = false;
-  EXPECT_EQ(allocations, 0);
+  {
+    ::Testing::AllocationCounter allocations;
+    for (int i = 0; i < 200; ++i) manager.Update(0.016f, 0.016f);
+    EXPECT_EQ(allocations.Count(), 0);
+  }
   EXPECT_GT(ticks, 0);
-  // The hook itself is live: creating a tween does allocate (its driver).
-  counting = true;
-  Tweens::Move(objects[0], {0.0f, 0.0f, 0.0f}, 1.0f);
-  counting = false;
-  EXPECT_GT(allocations, 0);
+  {
+    // The counter is live: creating a tween does allocate (its driver).
+    ::Testing::AllocationCounter allocations;
+    Tweens::Move(objects[0], {0.0f, 0.0f, 0.0f}, 1.0f);
+    EXPECT_GT(allocations.Count(), 0);
+  }
   EXPECT_EQ(manager.ActiveCount(), 3001);
   Tweens::Bind(nullptr);
 }
