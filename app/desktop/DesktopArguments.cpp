@@ -1,21 +1,8 @@
 #include "app/desktop/DesktopArguments.h"
 
-#include <charconv>
+#include "app/cli/CommandLineNumber.h"
 
 namespace App {
-
-namespace {
-
-template <class T>
-std::optional<T> ParseNumber(const std::string& text) {
-  T value{};
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
-  return value;
-}
-
-}  // namespace
 
 std::string DesktopArguments::Usage() {
   return "usage: brakkor [options]\n"
@@ -47,18 +34,18 @@ DesktopParseResult DesktopArguments::Parse(const std::vector<std::string>& args)
       parsed.screenshot = *text;
     } else if (arg == "--frames") {
       const std::string* text = value();
-      auto n = text ? ParseNumber<int>(*text) : std::nullopt;
+      auto n = text ? ParseCommandLineNumber<int>(*text) : std::nullopt;
       if (!n || *n < 1) return {std::nullopt, "--frames needs a whole number of frames, 1 or more"};
       parsed.frames = *n;
       framesGiven = true;
     } else if (arg == "--width" || arg == "--height") {
       const std::string* text = value();
-      auto n = text ? ParseNumber<int>(*text) : std::nullopt;
+      auto n = text ? ParseCommandLineNumber<int>(*text) : std::nullopt;
       if (!n || *n < 64 || *n > 16384) return {std::nullopt, arg + " needs a size in points, 64 to 16384"};
       (arg == "--width" ? parsed.width : parsed.height) = *n;
     } else if (arg == "--seed") {
       const std::string* text = value();
-      auto seed = text ? ParseNumber<uint32_t>(*text) : std::nullopt;
+      auto seed = text ? ParseCommandLineNumber<uint32_t>(*text) : std::nullopt;
       if (!seed) return {std::nullopt, "--seed needs a whole number from 0 to 4294967295"};
       parsed.seed = *seed;
     } else {

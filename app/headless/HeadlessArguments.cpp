@@ -1,22 +1,10 @@
 #include "app/headless/HeadlessArguments.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "app/cli/CommandLineNumber.h"
+
 namespace App {
-
-namespace {
-
-template <class T>
-std::optional<T> ParseNumber(const std::string& text) {
-  T value{};
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
-  return value;
-}
-
-}  // namespace
 
 std::string HeadlessArguments::Usage() {
   return "usage: brakkor-headless [options]\n"
@@ -46,30 +34,30 @@ HeadlessParseResult HeadlessArguments::Parse(const std::vector<std::string>& arg
       parsed.help = true;
     } else if (arg == "--frames") {
       const std::string* text = value();
-      auto n = text ? ParseNumber<int>(*text) : std::nullopt;
+      auto n = text ? ParseCommandLineNumber<int>(*text) : std::nullopt;
       if (!n || *n < 0) return {std::nullopt, "--frames needs a whole number of frames, 0 or more"};
       parsed.frames = *n;
       parsed.framesGiven = true;
     } else if (arg == "--dt") {
       const std::string* text = value();
-      auto dt = text ? ParseNumber<double>(*text) : std::nullopt;
+      auto dt = text ? ParseCommandLineNumber<double>(*text) : std::nullopt;
       if (!dt || !std::isfinite(*dt) || *dt <= 0.0 || *dt > 10.0) {
         return {std::nullopt, "--dt needs seconds per frame, above 0 and at most 10"};
       }
       parsed.frameSeconds = *dt;
     } else if (arg == "--seed") {
       const std::string* text = value();
-      auto seed = text ? ParseNumber<uint32_t>(*text) : std::nullopt;
+      auto seed = text ? ParseCommandLineNumber<uint32_t>(*text) : std::nullopt;
       if (!seed) return {std::nullopt, "--seed needs a whole number from 0 to 4294967295"};
       parsed.seed = *seed;
     } else if (arg == "--level") {
       const std::string* text = value();
-      auto level = text ? ParseNumber<int>(*text) : std::nullopt;
+      auto level = text ? ParseCommandLineNumber<int>(*text) : std::nullopt;
       if (!level || *level < 1) return {std::nullopt, "--level needs a level number, 1 or more"};
       parsed.level = *level;
     } else if (arg == "--levels") {
       const std::string* text = value();
-      auto levels = text ? ParseNumber<int>(*text) : std::nullopt;
+      auto levels = text ? ParseCommandLineNumber<int>(*text) : std::nullopt;
       if (!levels || *levels < 1) return {std::nullopt, "--levels needs a number of levels, 1 or more"};
       parsed.levels = *levels;
     } else if (arg == "--bot" || arg == "--idle") {

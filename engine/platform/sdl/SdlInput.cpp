@@ -19,60 +19,23 @@ Vector2 SdlInput::FromNormalized(float x, float y) const {
   return {x * _pixelWidth, _pixelHeight - y * _pixelHeight};
 }
 
-int SdlInput::SlotOf(SDL_FingerID finger, bool claim) {
-  for (int i = 0; i < MaxFingers; ++i)
-    if (_fingerDown[static_cast<size_t>(i)] && _fingers[static_cast<size_t>(i)] == finger) return i;
-  if (!claim) return -1;
-  for (int i = 0; i < MaxFingers; ++i) {
-    if (!_fingerDown[static_cast<size_t>(i)]) {
-      _fingers[static_cast<size_t>(i)] = finger;
-      _fingerDown[static_cast<size_t>(i)] = true;
-      return i;
-    }
-  }
-  return -1;
-}
-
 std::optional<PointerEvent> SdlInput::Translate(const SDL_Event& e) {
-  PointerEvent sample;
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
+    case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return std::nullopt;
-      bool down = e.type == SDL_MOUSEBUTTONDOWN;
-      // A second down without an up (the up went to another window) or an up without a down is
-      // turned into the sample that keeps the press sequence whole.
-      if (down == _mouseDown) return std::nullopt;
-      _mouseDown = down;
-      _mousePosition = FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-      sample.phase = down ? PointerPhase::Down : PointerPhase::Up;
-      sample.position = _mousePosition;
-      sample.pointerId = -1;
-      sample.kind = PointerKind::Mouse;
-      return sample;
-    }
+      return _presses.MouseButton(e.type == SDL_MOUSEBUTTONDOWN,
+                                  FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
-      _mousePosition = FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-      sample.phase = PointerPhase::Move;
-      sample.position = _mousePosition;
-      sample.pointerId = -1;
-      sample.kind = PointerKind::Mouse;
-      return sample;
+      return _presses.MouseMove(FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      int slot = SlotOf(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-      if (slot < 0) return std::nullopt;  // more fingers than we follow, or a finger we never saw go down
-      sample.position = FromNormalized(e.tfinger.x, e.tfinger.y);
-      sample.phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
-                     : e.type == SDL_FINGERUP ? PointerPhase::Up
-                                              : PointerPhase::Move;
-      sample.pointerId = slot;
-      sample.kind = PointerKind::Touch;
-      _fingerPosition[static_cast<size_t>(slot)] = sample.position;
-      if (e.type == SDL_FINGERUP) _fingerDown[static_cast<size_t>(slot)] = false;
-      return sample;
+      const PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
+                                 : e.type == SDL_FINGERUP ? PointerPhase::Up
+                                                          : PointerPhase::Move;
+      return _presses.Finger(e.tfinger.fingerId, phase, FromNormalized(e.tfinger.x, e.tfinger.y));
     }
     default:
       return std::nullopt;
@@ -80,24 +43,7 @@ std::optional<PointerEvent> SdlInput::Translate(const SDL_Event& e) {
 }
 
 std::optional<PointerEvent> SdlInput::CancelPress() {
-  PointerEvent sample;
-  sample.phase = PointerPhase::Cancel;
-  if (_mouseDown) {
-    _mouseDown = false;
-    sample.position = _mousePosition;
-    sample.pointerId = -1;
-    sample.kind = PointerKind::Mouse;
-    return sample;
-  }
-  for (int i = 0; i < MaxFingers; ++i) {
-    if (!_fingerDown[static_cast<size_t>(i)]) continue;
-    _fingerDown[static_cast<size_t>(i)] = false;
-    sample.position = _fingerPosition[static_cast<size_t>(i)];
-    sample.pointerId = i;
-    sample.kind = PointerKind::Touch;
-    return sample;
-  }
-  return std::nullopt;
+  return _presses.CancelPress();
 }
 
 }  // namespace Engine

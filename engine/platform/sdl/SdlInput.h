@@ -2,10 +2,10 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <optional>
 
 #include "engine/ui/PointerEvent.h"
+#include "engine/ui/PressTracker.h"
 
 namespace Engine {
 
@@ -15,27 +15,22 @@ namespace Engine {
 // SDL makes up from touches are dropped, so a tap is not seen twice.
 class SdlInput {
  public:
-  static constexpr int MaxFingers = 10;
+  static constexpr int MaxFingers = PressTracker::MaxFingers;
 
   // The window's size in screen points and its drawable size in pixels (they differ on high-dpi screens).
   void SetSizes(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight);
   std::optional<PointerEvent> Translate(const SDL_Event& event);
   // Ends a press still held (focus lost): a Cancel sample, or nothing when no press is down.
   std::optional<PointerEvent> CancelPress();
-  bool MouseDown() const { return _mouseDown; }
+  bool MouseDown() const { return _presses.MouseDown(); }
 
  private:
   Vector2 FromWindow(float x, float y) const;
   Vector2 FromNormalized(float x, float y) const;
-  int SlotOf(SDL_FingerID finger, bool claim);
 
   float _windowWidth = 1.0f, _windowHeight = 1.0f;
   float _pixelWidth = 1.0f, _pixelHeight = 1.0f;
-  bool _mouseDown = false;
-  Vector2 _mousePosition;
-  std::array<SDL_FingerID, MaxFingers> _fingers{};
-  std::array<bool, MaxFingers> _fingerDown{};
-  std::array<Vector2, MaxFingers> _fingerPosition{};
+  PressTracker _presses;
 };
 
 }  // namespace Engine

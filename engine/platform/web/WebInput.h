@@ -1,9 +1,9 @@
 #pragma once
 
-#include <array>
 #include <optional>
 
 #include "engine/ui/PointerEvent.h"
+#include "engine/ui/PressTracker.h"
 
 namespace Engine {
 
@@ -13,7 +13,7 @@ namespace Engine {
 // for as long as it is down. Free of the browser's headers, so it is tested on the host.
 class WebInput {
  public:
-  static constexpr int MaxFingers = 10;
+  static constexpr int MaxFingers = PressTracker::MaxFingers;
 
   // The canvas's size on the page (CSS pixels) and its drawing buffer's size in pixels.
   void SetSizes(double cssWidth, double cssHeight, int pixelWidth, int pixelHeight);
@@ -26,21 +26,18 @@ class WebInput {
   // Ends one press still held (the page lost focus): a Cancel sample, or nothing when none is down.
   std::optional<PointerEvent> CancelPress();
 
-  bool MouseDown() const { return _mouseDown; }
-  int FingersDown() const;
+  bool MouseDown() const { return _presses.MouseDown(); }
+  int FingersDown() const { return _presses.FingersDown(); }
   // A CSS position on the canvas in drawable pixels, origin at the bottom left.
   Vector2 ToPixels(double x, double y) const;
 
  private:
-  int SlotOf(long identifier, bool claim);
+  // A usable page position in pixels; none for a non-finite one.
+  std::optional<Vector2> Position(double x, double y) const;
 
   double _cssWidth = 1.0, _cssHeight = 1.0;
   float _pixelWidth = 1.0f, _pixelHeight = 1.0f;
-  bool _mouseDown = false;
-  Vector2 _mousePosition;
-  std::array<long, MaxFingers> _fingers{};
-  std::array<bool, MaxFingers> _fingerDown{};
-  std::array<Vector2, MaxFingers> _fingerPosition{};
+  PressTracker _presses;
 };
 
 }  // namespace Engine
