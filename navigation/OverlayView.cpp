@@ -3,10 +3,9 @@
 #include <utility>
 
 #include "engine/math/Vector3.h"
-#include "engine/tween/Ease.h"
-#include "engine/tween/Tweens.h"
 #include "navigation/Nav.h"
 #include "navigation/OverlayManager.h"
+#include "navigation/ScaleAnimation.h"
 
 namespace ZelkoNavigation {
 
@@ -21,14 +20,14 @@ void OverlayView::OpenOverlay(std::shared_ptr<ZelkoNavigation::OverlayParams> pa
     SetCloseButtonVisibility(true);
     return;
   }
-  transform().SetLocalScale(Engine::Vector3(0.3f, 0.3f, 0.3f));
+  transform().SetLocalScale(
+      Engine::Vector3(ScaleAnimation::HiddenScale, ScaleAnimation::HiddenScale, ScaleAnimation::HiddenScale));
   Engine::Ref<OverlayView> self(this);
-  _animation =
-      Engine::Tweens::Scale(transform(), 1.0f, 0.3f).SetEase(Engine::Ease::OutBack).OnComplete([self] {
-        if (!self) return;
-        self->OnOpened();
-        self->SetCloseButtonVisibility(true);
-      });
+  _animation = ScaleAnimation::In(transform(), [self] {
+    if (!self) return;
+    self->OnOpened();
+    self->SetCloseButtonVisibility(true);
+  });
 }
 
 void OverlayView::Open(std::shared_ptr<ZelkoNavigation::OverlayParams> params) {
@@ -44,12 +43,11 @@ void OverlayView::Close() {
     return;
   }
   Engine::Ref<OverlayView> self(this);
-  _animation =
-      Engine::Tweens::Scale(transform(), 0.3f, 0.2f).SetEase(Engine::Ease::InBack).OnComplete([self] {
-        if (!self) return;
-        self->ContentBase::Close();
-        self->OnClosed();
-      });
+  _animation = ScaleAnimation::Out(transform(), [self] {
+    if (!self) return;
+    self->ContentBase::Close();
+    self->OnClosed();
+  });
 }
 
 void OverlayView::CloseButtonClicked() {
@@ -58,22 +56,10 @@ void OverlayView::CloseButtonClicked() {
 }
 
 void OverlayView::SetCloseButtonVisibility(bool willBeOpened) {
-  Engine::Button* button = CloseButton.Get();
-  if (button == nullptr) return;
-  for (const Engine::Ref<Engine::GameObject>& object : CloseButtonObjects) {
-    if (object) object->SetActive(willBeOpened);
-  }
-  button->gameObject().SetActive(willBeOpened);
-  if (_closeButtonListener) {
-    button->onClick.Remove(_closeButtonListener);
-    _closeButtonListener = {};
-  }
-  if (willBeOpened) {
-    Engine::Ref<OverlayView> self(this);
-    _closeButtonListener = button->onClick.Add([self] {
-      if (self) self->CloseButtonClicked();
-    });
-  }
+  Engine::Ref<OverlayView> self(this);
+  _closeButton.Set(CloseButton.Get(), CloseButtonObjects, willBeOpened, [self] {
+    if (self) self->CloseButtonClicked();
+  });
 }
 
 void OverlayView::KillAnimation() {

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "navigation/CloseButtonSwitch.h"
 #include "navigation/ContentBase.h"
 #include "navigation/OverlayParams.h"
 
@@ -46,7 +47,7 @@ class OverlayView : public ContentBase {
   void KillAnimation();
 
   Engine::Tween _animation;
-  Engine::EventToken _closeButtonListener;
+  CloseButtonSwitch _closeButton;
 };
 
 }  // namespace ZelkoNavigation

@@ -2,10 +2,9 @@
 
 #include <utility>
 
-#include "engine/tween/Ease.h"
-#include "engine/tween/Tweens.h"
 #include "navigation/Nav.h"
 #include "navigation/PopupManager.h"
+#include "navigation/ScaleAnimation.h"
 
 namespace ZelkoNavigation {
 
@@ -55,23 +54,21 @@ void PopupView::CloseButtonClicked() {
 void PopupView::OpeningAnimation() {
   KillAnimation();
   Engine::Ref<PopupView> self(this);
-  _animation =
-      Engine::Tweens::Scale(transform(), 1.0f, 0.3f).SetEase(Engine::Ease::OutBack).OnComplete([self] {
-        if (!self) return;
-        self->OnOpened();
-        self->SetCloseButtonVisibility(true);
-      });
+  _animation = ScaleAnimation::In(transform(), [self] {
+    if (!self) return;
+    self->OnOpened();
+    self->SetCloseButtonVisibility(true);
+  });
 }
 
 void PopupView::ClosingAnimation() {
   KillAnimation();
   Engine::Ref<PopupView> self(this);
-  _animation =
-      Engine::Tweens::Scale(transform(), 0.3f, 0.2f).SetEase(Engine::Ease::InBack).OnComplete([self] {
-        if (!self) return;
-        self->ContentBase::Close();
-        self->OnClosed();
-      });
+  _animation = ScaleAnimation::Out(transform(), [self] {
+    if (!self) return;
+    self->ContentBase::Close();
+    self->OnClosed();
+  });
 }
 
 void PopupView::KillAnimation() {
@@ -80,22 +77,10 @@ void PopupView::KillAnimation() {
 }
 
 void PopupView::SetCloseButtonVisibility(bool willBeOpened) {
-  Engine::Button* button = CloseButton.Get();
-  if (button == nullptr) return;
-  for (const Engine::Ref<Engine::GameObject>& object : CloseButtonObjects) {
-    if (object) object->SetActive(willBeOpened);
-  }
-  button->gameObject().SetActive(willBeOpened);
-  if (_closeButtonListener) {
-    button->onClick.Remove(_closeButtonListener);
-    _closeButtonListener = {};
-  }
-  if (willBeOpened) {
-    Engine::Ref<PopupView> self(this);
-    _closeButtonListener = button->onClick.Add([self] {
-      if (self) self->CloseButtonClicked();
-    });
-  }
+  Engine::Ref<PopupView> self(this);
+  _closeButton.Set(CloseButton.Get(), CloseButtonObjects, willBeOpened, [self] {
+    if (self) self->CloseButtonClicked();
+  });
 }
 
 }  // namespace ZelkoNavigation

@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "navigation/CloseButtonSwitch.h"
 #include "navigation/ContentBase.h"
 #include "navigation/PopupParams.h"
 
@@ -52,7 +53,7 @@ class PopupView : public ContentBase {
 
  private:
   Engine::Tween _animation;
-  Engine::EventToken _closeButtonListener;
+  CloseButtonSwitch _closeButton;
 };
 
 }  // namespace ZelkoNavigation

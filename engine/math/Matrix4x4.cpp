@@ -40,22 +40,35 @@ Matrix4x4 Matrix4x4::LookAt(const Vector3& eye, const Vector3& target, const Vec
   return TRS(eye, Quaternion::LookRotation(target - eye, up), Vector3::One());
 }
 
+namespace {
+
+// The 2x2 minors of the top two rows (s) and of the bottom two rows (c), from which the determinant
+// and the inverse are built (Laplace expansion along the two row pairs).
+struct Minors {
+  explicit Minors(const Matrix4x4& a)
+      : s{a(0, 0) * a(1, 1) - a(1, 0) * a(0, 1), a(0, 0) * a(1, 2) - a(1, 0) * a(0, 2),
+          a(0, 0) * a(1, 3) - a(1, 0) * a(0, 3), a(0, 1) * a(1, 2) - a(1, 1) * a(0, 2),
+          a(0, 1) * a(1, 3) - a(1, 1) * a(0, 3), a(0, 2) * a(1, 3) - a(1, 2) * a(0, 3)},
+        c{a(2, 0) * a(3, 1) - a(3, 0) * a(2, 1), a(2, 0) * a(3, 2) - a(3, 0) * a(2, 2),
+          a(2, 0) * a(3, 3) - a(3, 0) * a(2, 3), a(2, 1) * a(3, 2) - a(3, 1) * a(2, 2),
+          a(2, 1) * a(3, 3) - a(3, 1) * a(2, 3), a(2, 2) * a(3, 3) - a(3, 2) * a(2, 3)} {}
+
+  float Determinant() const {
+    return s[0] * c[5] - s[1] * c[4] + s[2] * c[3] + s[3] * c[2] - s[4] * c[1] + s[5] * c[0];
+  }
+
+  float s[6];
+  float c[6];
+};
+
+}  // namespace
+
 Matrix4x4 Matrix4x4::Inverse(bool* ok) const {
   const Matrix4x4& a = *this;
-  // 2x2 minors of the top two rows (s) and the bottom two rows (c).
-  float s0 = a(0, 0) * a(1, 1) - a(1, 0) * a(0, 1);
-  float s1 = a(0, 0) * a(1, 2) - a(1, 0) * a(0, 2);
-  float s2 = a(0, 0) * a(1, 3) - a(1, 0) * a(0, 3);
-  float s3 = a(0, 1) * a(1, 2) - a(1, 1) * a(0, 2);
-  float s4 = a(0, 1) * a(1, 3) - a(1, 1) * a(0, 3);
-  float s5 = a(0, 2) * a(1, 3) - a(1, 2) * a(0, 3);
-  float c5 = a(2, 2) * a(3, 3) - a(3, 2) * a(2, 3);
-  float c4 = a(2, 1) * a(3, 3) - a(3, 1) * a(2, 3);
-  float c3 = a(2, 1) * a(3, 2) - a(3, 1) * a(2, 2);
-  float c2 = a(2, 0) * a(3, 3) - a(3, 0) * a(2, 3);
-  float c1 = a(2, 0) * a(3, 2) - a(3, 0) * a(2, 2);
-  float c0 = a(2, 0) * a(3, 1) - a(3, 0) * a(2, 1);
-  float det = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+  const Minors m(a);
+  const float s0 = m.s[0], s1 = m.s[1], s2 = m.s[2], s3 = m.s[3], s4 = m.s[4], s5 = m.s[5];
+  const float c0 = m.c[0], c1 = m.c[1], c2 = m.c[2], c3 = m.c[3], c4 = m.c[4], c5 = m.c[5];
+  const float det = m.Determinant();
   float invDet = 1.0f / det;
   if (det == 0.0f || !std::isfinite(invDet)) {
     if (ok) *ok = false;
@@ -94,20 +107,7 @@ std::optional<Matrix4x4> Matrix4x4::TryInverse() const {
 }
 
 float Matrix4x4::Determinant() const {
-  const Matrix4x4& a = *this;
-  float s0 = a(0, 0) * a(1, 1) - a(1, 0) * a(0, 1);
-  float s1 = a(0, 0) * a(1, 2) - a(1, 0) * a(0, 2);
-  float s2 = a(0, 0) * a(1, 3) - a(1, 0) * a(0, 3);
-  float s3 = a(0, 1) * a(1, 2) - a(1, 1) * a(0, 2);
-  float s4 = a(0, 1) * a(1, 3) - a(1, 1) * a(0, 3);
-  float s5 = a(0, 2) * a(1, 3) - a(1, 2) * a(0, 3);
-  float c5 = a(2, 2) * a(3, 3) - a(3, 2) * a(2, 3);
-  float c4 = a(2, 1) * a(3, 3) - a(3, 1) * a(2, 3);
-  float c3 = a(2, 1) * a(3, 2) - a(3, 1) * a(2, 2);
-  float c2 = a(2, 0) * a(3, 3) - a(3, 0) * a(2, 3);
-  float c1 = a(2, 0) * a(3, 2) - a(3, 0) * a(2, 2);
-  float c0 = a(2, 0) * a(3, 1) - a(3, 0) * a(2, 1);
-  return s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+  return Minors(*this).Determinant();
 }
 
 Quaternion Matrix4x4::Rotation() const {

@@ -239,6 +239,19 @@ void TweenManager::ApplyValue(TweenSlot& slot, int loop, float fraction) {
   slot.driver->Apply(eased, slot.loopType == LoopType::Incremental ? loop : 0, slot.snapping);
 }
 
+// onComplete fires the first time the play time reaches the end; moving back from it forgets that.
+// True while the slot still holds the same live tween.
+bool TweenManager::MarkCompletion(TweenSlot& slot, double p, bool notify, uint32_t generation) {
+  const bool atEnd = !slot.Endless() && p >= slot.Total();
+  if (atEnd && !slot.completed) {
+    slot.completed = true;
+    if (notify && !Invoke(slot, &TweenSlot::onComplete)) return false;
+  } else if (!atEnd) {
+    slot.completed = false;
+  }
+  return slot.generation == generation && slot.IsAlive();
+}
+
 bool TweenManager::RenderTween(TweenSlot& slot, double to, bool notify) {
   const uint32_t generation = slot.generation;
   if (to + BoundaryEpsilon < slot.delay) {
@@ -278,14 +291,7 @@ bool TweenManager::RenderTween(TweenSlot& slot, double to, bool notify) {
     slot.loopsDone = done;
   }
 
-  const bool atEnd = !slot.Endless() && p >= slot.Total();
-  if (atEnd && !slot.completed) {
-    slot.completed = true;
-    if (notify && !Invoke(slot, &TweenSlot::onComplete)) return false;
-  } else if (!atEnd) {
-    slot.completed = false;
-  }
-  return slot.generation == generation && slot.IsAlive();
+  return MarkCompletion(slot, p, notify, generation);
 }
 
 bool TweenManager::RenderSequence(TweenSlot& slot, double to, bool notify) {
@@ -341,14 +347,7 @@ bool TweenManager::RenderSequence(TweenSlot& slot, double to, bool notify) {
   }
 
   if (notify && !Invoke(slot, &TweenSlot::onUpdate)) return false;
-  const bool atEnd = !slot.Endless() && p >= slot.Total();
-  if (atEnd && !slot.completed) {
-    slot.completed = true;
-    if (notify && !Invoke(slot, &TweenSlot::onComplete)) return false;
-  } else if (!atEnd) {
-    slot.completed = false;
-  }
-  return slot.generation == generation && slot.IsAlive();
+  return MarkCompletion(slot, p, notify, generation);
 }
 
 // Moves the playhead within the current loop. Going forwards, pieces are visited in start order and a

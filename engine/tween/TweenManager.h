@@ -116,6 +116,7 @@ class TweenManager {
   bool Render(TweenSlot& slot, double to, bool notify);
   bool RenderTween(TweenSlot& slot, double to, bool notify);
   bool RenderSequence(TweenSlot& slot, double to, bool notify);
+  bool MarkCompletion(TweenSlot& slot, double p, bool notify, uint32_t generation);
   bool MovePlayhead(TweenSlot& sequence, double to, bool notify);
   bool RenderChild(TweenSlot& sequence, SequenceTimeline::Item& item, double playhead, bool notify);
   bool EnterLoop(TweenSlot& sequence);
