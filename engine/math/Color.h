@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/math/ComponentIndex.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector4.h"
 
@@ -36,33 +37,9 @@ struct Color {
   static constexpr Color Grey() { return Gray(); }
 
   // Throws std::out_of_range for an index outside 0..3.
-  constexpr float& operator[](int i) {
-    switch (i) {
-      case 0:
-        return r;
-      case 1:
-        return g;
-      case 2:
-        return b;
-      case 3:
-        return a;
-      default:
-        throw std::out_of_range("Color index out of range");
-    }
-  }
+  constexpr float& operator[](int i) { return ComponentIndex::At(i, "Color index out of range", r, g, b, a); }
   constexpr float operator[](int i) const {
-    switch (i) {
-      case 0:
-        return r;
-      case 1:
-        return g;
-      case 2:
-        return b;
-      case 3:
-        return a;
-      default:
-        throw std::out_of_range("Color index out of range");
-    }
+    return ComponentIndex::At(i, "Color index out of range", r, g, b, a);
   }
 
   constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }

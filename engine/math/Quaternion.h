@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/math/ComponentIndex.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
 
@@ -27,32 +28,10 @@ struct Quaternion {
 
   // Throws std::out_of_range for an index outside 0..3.
   constexpr float& operator[](int i) {
-    switch (i) {
-      case 0:
-        return x;
-      case 1:
-        return y;
-      case 2:
-        return z;
-      case 3:
-        return w;
-      default:
-        throw std::out_of_range("Quaternion index out of range");
-    }
+    return ComponentIndex::At(i, "Quaternion index out of range", x, y, z, w);
   }
   constexpr float operator[](int i) const {
-    switch (i) {
-      case 0:
-        return x;
-      case 1:
-        return y;
-      case 2:
-        return z;
-      case 3:
-        return w;
-      default:
-        throw std::out_of_range("Quaternion index out of range");
-    }
+    return ComponentIndex::At(i, "Quaternion index out of range", x, y, z, w);
   }
 
   // Rotation by z degrees about Z, then x about X, then y about Y (all about the fixed axes).

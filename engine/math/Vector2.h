@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/math/ComponentIndex.h"
 #include "engine/math/Mathf.h"
 
 namespace Engine {
@@ -30,25 +31,9 @@ struct Vector2 {
   static constexpr Vector2 NegativeInfinity() { return {Mathf::NegativeInfinity, Mathf::NegativeInfinity}; }
 
   // Throws std::out_of_range for an index other than 0 or 1.
-  constexpr float& operator[](int i) {
-    switch (i) {
-      case 0:
-        return x;
-      case 1:
-        return y;
-      default:
-        throw std::out_of_range("Vector2 index out of range");
-    }
-  }
+  constexpr float& operator[](int i) { return ComponentIndex::At(i, "Vector2 index out of range", x, y); }
   constexpr float operator[](int i) const {
-    switch (i) {
-      case 0:
-        return x;
-      case 1:
-        return y;
-      default:
-        throw std::out_of_range("Vector2 index out of range");
-    }
+    return ComponentIndex::At(i, "Vector2 index out of range", x, y);
   }
 
   constexpr float SqrMagnitude() const { return x * x + y * y; }

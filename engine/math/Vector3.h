@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/math/ComponentIndex.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector2.h"
 
@@ -40,29 +41,9 @@ struct Vector3 {
   }
 
   // Throws std::out_of_range for an index outside 0..2.
-  constexpr float& operator[](int i) {
-    switch (i) {
-      case 0:
-        return x;
-      case 1:
-        return y;
-      case 2:
-        return z;
-      default:
-        throw std::out_of_range("Vector3 index out of range");
-    }
-  }
+  constexpr float& operator[](int i) { return ComponentIndex::At(i, "Vector3 index out of range", x, y, z); }
   constexpr float operator[](int i) const {
-    switch (i) {
-      case 0:
-        return x;
-      case 1:
-        return y;
-      case 2:
-        return z;
-      default:
-        throw std::out_of_range("Vector3 index out of range");
-    }
+    return ComponentIndex::At(i, "Vector3 index out of range", x, y, z);
   }
 
   constexpr float SqrMagnitude() const { return x * x + y * y + z * z; }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/math/ComponentIndex.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -38,32 +39,10 @@ struct Vector4 {
 
   // Throws std::out_of_range for an index outside 0..3.
   constexpr float& operator[](int i) {
-    switch (i) {
-      case 0:
-        return x;
-      case 1:
-        return y;
-      case 2:
-        return z;
-      case 3:
-        return w;
-      default:
-        throw std::out_of_range("Vector4 index out of range");
-    }
+    return ComponentIndex::At(i, "Vector4 index out of range", x, y, z, w);
   }
   constexpr float operator[](int i) const {
-    switch (i) {
-      case 0:
-        return x;
-      case 1:
-        return y;
-      case 2:
-        return z;
-      case 3:
-        return w;
-      default:
-        throw std::out_of_range("Vector4 index out of range");
-    }
+    return ComponentIndex::At(i, "Vector4 index out of range", x, y, z, w);
   }
 
   constexpr float SqrMagnitude() const { return x * x + y * y + z * z + w * w; }
