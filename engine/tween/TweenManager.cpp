@@ -703,76 +703,50 @@ bool TweenManager::Matches(const TweenSlot& slot, const void* target) const {
   return false;
 }
 
-int TweenManager::Kill(const void* target, bool complete) {
-  if (target == nullptr) return 0;
+// Runs `act` on each live top-level tween that `pick` accepts, in creation order, guarded; returns
+// how many were picked. Tweens created meanwhile wait for the next call.
+template <class Pick, class Act>
+int TweenManager::ForEachTopLevel(Pick pick, Act act) {
   Scope scope(*this);
   int count = 0;
   const size_t n = _order.size();
   for (size_t k = 0; k < n; ++k) {
     TweenSlot& slot = At(_order[k]);
-    if (!slot.IsAlive() || slot.IsNested() || !Matches(slot, target)) continue;
+    if (!slot.IsAlive() || slot.IsNested() || !pick(slot)) continue;
     ++count;
-    Guarded(slot, [&] {
-      if (complete) {
-        CompleteSlot(slot, true);
-      } else {
-        KillSlot(slot);
-      }
-    });
+    Guarded(slot, [&] { act(slot); });
   }
   return count;
+}
+
+void TweenManager::KillOrComplete(TweenSlot& slot, bool complete) {
+  if (complete) {
+    CompleteSlot(slot, true);
+  } else {
+    KillSlot(slot);
+  }
+}
+
+int TweenManager::Kill(const void* target, bool complete) {
+  if (target == nullptr) return 0;
+  return ForEachTopLevel([&](const TweenSlot& slot) { return Matches(slot, target); },
+                         [&](TweenSlot& slot) { KillOrComplete(slot, complete); });
 }
 
 int TweenManager::Complete(const void* target) {
   if (target == nullptr) return 0;
-  Scope scope(*this);
-  int count = 0;
-  const size_t n = _order.size();
-  for (size_t k = 0; k < n; ++k) {
-    TweenSlot& slot = At(_order[k]);
-    if (!slot.IsAlive() || slot.IsNested() || slot.completed || !Matches(slot, target)) continue;
-    ++count;
-    Guarded(slot, [&] { CompleteSlot(slot, false); });
-  }
-  return count;
+  return ForEachTopLevel([&](const TweenSlot& slot) { return !slot.completed && Matches(slot, target); },
+                         [&](TweenSlot& slot) { CompleteSlot(slot, false); });
 }
 
 int TweenManager::KillById(std::string_view id, bool complete) {
-  Scope scope(*this);
-  int count = 0;
-  const size_t n = _order.size();
-  for (size_t k = 0; k < n; ++k) {
-    TweenSlot& slot = At(_order[k]);
-    if (!slot.IsAlive() || slot.IsNested() || slot.id != id) continue;
-    ++count;
-    Guarded(slot, [&] {
-      if (complete) {
-        CompleteSlot(slot, true);
-      } else {
-        KillSlot(slot);
-      }
-    });
-  }
-  return count;
+  return ForEachTopLevel([&](const TweenSlot& slot) { return slot.id == id; },
+                         [&](TweenSlot& slot) { KillOrComplete(slot, complete); });
 }
 
 int TweenManager::KillAll(bool complete) {
-  Scope scope(*this);
-  int count = 0;
-  const size_t n = _order.size();
-  for (size_t k = 0; k < n; ++k) {
-    TweenSlot& slot = At(_order[k]);
-    if (!slot.IsAlive() || slot.IsNested()) continue;
-    ++count;
-    Guarded(slot, [&] {
-      if (complete) {
-        CompleteSlot(slot, true);
-      } else {
-        KillSlot(slot);
-      }
-    });
-  }
-  return count;
+  return ForEachTopLevel([](const TweenSlot&) { return true; },
+                         [&](TweenSlot& slot) { KillOrComplete(slot, complete); });
 }
 
 bool TweenManager::IsTweening(const void* target) const {

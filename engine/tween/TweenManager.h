@@ -131,6 +131,9 @@ class TweenManager {
   void Run(TweenSlot& slot, Control control, float time = 0.0f);
   void KillSlot(TweenSlot& slot);
   void CompleteSlot(TweenSlot& slot, bool kill);
+  void KillOrComplete(TweenSlot& slot, bool complete);
+  template <class Pick, class Act>
+  int ForEachTopLevel(Pick pick, Act act);
   void GotoSlot(TweenSlot& slot, float time, bool andPlay);
   void RestartSlot(TweenSlot& slot, bool includeDelay);
   void Discard(TweenSlot& slot);
