@@ -1,12 +1,10 @@
 #include "navigation/PopupManager.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <typeinfo>
 #include <utility>
 
 #include "coroutine/CoroutineController.h"
+#include "engine/core/TypeName.h"
 #include "engine/routine/Wait.h"
 #include "engine/ui/Canvas.h"
 #include "navigation/IPanelAnimationsHandler.h"
@@ -21,14 +19,7 @@ using ZelkoCoroutine::CoroutineController;
 
 // The params' class, as "Namespace.Class", for the register lines.
 std::string ClassText(const ContentParams& params) {
-  int status = 0;
-  const char* mangled = typeid(params).name();
-  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : mangled;
-  std::free(demangled);
-  for (size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1))
-    name.replace(at, 2, ".");
-  return name;
+  return Engine::TypeName::Dotted(typeid(params));
 }
 
 }  // namespace

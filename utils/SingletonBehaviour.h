@@ -1,14 +1,11 @@
 #pragma once
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <string>
-#include <typeinfo>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Ref.h"
+#include "engine/core/TypeName.h"
 #include "engine/log/Debug.h"
 
 namespace ZelkoUtils {
@@ -62,15 +59,7 @@ class SingletonBehaviour : public Engine::Behaviour {
   }
 
   // The type's name as the studio's tools print it: namespaces joined by dots.
-  static std::string FullName() {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : typeid(T).name();
-    std::free(demangled);
-    for (size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1))
-      name.replace(at, 2, ".");
-    return name;
-  }
+  static std::string FullName() { return Engine::TypeName::Dotted<T>(); }
 
   static inline Engine::Ref<T> _instance;
 };

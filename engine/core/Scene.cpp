@@ -1,27 +1,15 @@
 #include "engine/core/Scene.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <exception>
-#include <typeinfo>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Context.h"
 #include "engine/log/Debug.h"
 
 namespace Engine {
 
 namespace {
-
-std::string TypeNameOf(const Object& object) {
-  const char* mangled = typeid(object).name();
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : mangled;
-  std::free(demangled);
-  return name;
-}
 
 // Pre-order walk of a subtree.
 template <class F>
@@ -38,19 +26,6 @@ Scene::Scene(Context& context) : _context(context) {}
 
 Scene::~Scene() {
   DestroyEverything();
-}
-
-template <class F>
-void Scene::Invoke(Behaviour& behaviour, const char* what, F&& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    Debug::LogError("exception in " + TypeNameOf(behaviour) + "." + what + " of '" + behaviour.name() +
-                    "': " + e.what());
-  } catch (...) {
-    Debug::LogError("unknown exception in " + TypeNameOf(behaviour) + "." + what + " of '" +
-                    behaviour.name() + "'");
-  }
 }
 
 GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
@@ -157,19 +132,19 @@ void Scene::EnableBehaviour(Behaviour& behaviour) {
     behaviour._awoken = true;
     // "Enabling" while Awake runs: a deactivation from inside Awake gets its OnDisable.
     if (behaviour._enabled) behaviour._enableState = Behaviour::EnableState::Enabling;
-    Invoke(behaviour, "Awake", [&] { behaviour.Awake(); });
+    CallbackGuard::Run(behaviour, "Awake", [&] { behaviour.Awake(); });
     if (!go._activeInHierarchy) return;
   }
   if (!behaviour._enabled || behaviour._enableState == Behaviour::EnableState::Enabled) return;
   behaviour._enableState = Behaviour::EnableState::Enabled;
   QueueStart(behaviour);
-  Invoke(behaviour, "OnEnable", [&] { behaviour.OnEnable(); });
+  CallbackGuard::Run(behaviour, "OnEnable", [&] { behaviour.OnEnable(); });
 }
 
 void Scene::DisableBehaviour(Behaviour& behaviour) {
   if (behaviour._enableState == Behaviour::EnableState::Disabled) return;
   behaviour._enableState = Behaviour::EnableState::Disabled;
-  Invoke(behaviour, "OnDisable", [&] { behaviour.OnDisable(); });
+  CallbackGuard::Run(behaviour, "OnDisable", [&] { behaviour.OnDisable(); });
 }
 
 void Scene::QueueStart(Behaviour& behaviour) {
@@ -202,7 +177,7 @@ void Scene::RunPendingStarts() {
       if (behaviour->_enableState != Behaviour::EnableState::Enabled || behaviour->IsDestroyRequested())
         continue;
       behaviour->_started = true;
-      Invoke(*behaviour, "Start", [&] { behaviour->Start(); });
+      CallbackGuard::Run(*behaviour, "Start", [&] { behaviour->Start(); });
     }
   }
 }
@@ -217,7 +192,7 @@ void Scene::FixedUpdate() {
   size_t count = _behaviours.size();
   for (size_t i = 0; i < count; ++i) {
     Behaviour* b = _behaviours[i];
-    if (Updatable(b) && b->_started) Invoke(*b, "FixedUpdate", [&] { b->FixedUpdate(); });
+    if (Updatable(b) && b->_started) CallbackGuard::Run(*b, "FixedUpdate", [&] { b->FixedUpdate(); });
   }
 }
 
@@ -225,7 +200,7 @@ void Scene::Update() {
   size_t count = _behaviours.size();
   for (size_t i = 0; i < count; ++i) {
     Behaviour* b = _behaviours[i];
-    if (Updatable(b) && b->_started) Invoke(*b, "Update", [&] { b->Update(); });
+    if (Updatable(b) && b->_started) CallbackGuard::Run(*b, "Update", [&] { b->Update(); });
   }
 }
 
@@ -233,7 +208,7 @@ void Scene::LateUpdate() {
   size_t count = _behaviours.size();
   for (size_t i = 0; i < count; ++i) {
     Behaviour* b = _behaviours[i];
-    if (Updatable(b) && b->_started) Invoke(*b, "LateUpdate", [&] { b->LateUpdate(); });
+    if (Updatable(b) && b->_started) CallbackGuard::Run(*b, "LateUpdate", [&] { b->LateUpdate(); });
   }
 }
 
@@ -241,7 +216,7 @@ void Scene::BroadcastPause(bool paused) {
   size_t count = _behaviours.size();
   for (size_t i = 0; i < count; ++i) {
     Behaviour* b = _behaviours[i];
-    if (Updatable(b)) Invoke(*b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); });
+    if (Updatable(b)) CallbackGuard::Run(*b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); });
   }
 }
 
@@ -249,7 +224,7 @@ void Scene::BroadcastFocus(bool focused) {
   size_t count = _behaviours.size();
   for (size_t i = 0; i < count; ++i) {
     Behaviour* b = _behaviours[i];
-    if (Updatable(b)) Invoke(*b, "OnApplicationFocus", [&] { b->OnApplicationFocus(focused); });
+    if (Updatable(b)) CallbackGuard::Run(*b, "OnApplicationFocus", [&] { b->OnApplicationFocus(focused); });
   }
 }
 
@@ -257,7 +232,7 @@ void Scene::BroadcastQuit() {
   size_t count = _behaviours.size();
   for (size_t i = 0; i < count; ++i) {
     Behaviour* b = _behaviours[i];
-    if (Updatable(b)) Invoke(*b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
+    if (Updatable(b)) CallbackGuard::Run(*b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
   }
 }
 
@@ -362,7 +337,7 @@ void Scene::DestroyNow(Component& component) {
 void Scene::FinishComponent(Component& component) {
   if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
     StopRoutines(*behaviour);
-    if (behaviour->_awoken) Invoke(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
+    if (behaviour->_awoken) CallbackGuard::Run(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
     StopRoutines(*behaviour);
   }
   _finished.insert(&component);

@@ -115,8 +115,6 @@ class Scene {
   bool ShouldBeActive(const GameObject& go) const;
   void EndConstruction();
   void StopRoutines(Behaviour& behaviour);
-  template <class F>
-  void Invoke(Behaviour& behaviour, const char* what, F&& call);
 
   Context& _context;
   std::vector<std::unique_ptr<GameObject>> _objects;

@@ -1,14 +1,11 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <exception>
 #include <string>
-#include <typeinfo>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Debug.h"
@@ -23,15 +20,6 @@
 namespace Engine {
 
 namespace {
-
-std::string TypeNameOf(const Object& object) {
-  const char* mangled = typeid(object).name();
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : mangled;
-  std::free(demangled);
-  return name;
-}
 
 // Membership in a list sorted by (low, high), asked in ascending order: a merge walk.
 template <class Key>
@@ -458,15 +446,7 @@ void PhysicsWorld::Deliver(const Ref<Collider>& receiver, const Ref<Collider>& o
       Behaviour* behaviour = ref.Get();
       if (behaviour == nullptr || behaviour->IsDestroyRequested() || !behaviour->IsActiveAndEnabled())
         continue;
-      try {
-        call(*behaviour);
-      } catch (const std::exception& e) {
-        Debug::LogError("exception in " + TypeNameOf(*behaviour) + "." + what + " of '" + behaviour->name() +
-                        "': " + e.what());
-      } catch (...) {
-        Debug::LogError("unknown exception in " + TypeNameOf(*behaviour) + "." + what + " of '" +
-                        behaviour->name() + "'");
-      }
+      CallbackGuard::Run(*behaviour, what, [&] { call(*behaviour); });
     }
   }
 }

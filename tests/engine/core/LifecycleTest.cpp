@@ -171,8 +171,12 @@ TEST_F(LifecycleTest, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
   Recorder& a = Make("a");
   Recorder& b = Make("b");
   a.onUpdate = [](Recorder&) { throw std::runtime_error("boom"); };
+  b.onUpdate = [](Recorder&) { throw 7; };
   world.Step();
-  EXPECT_TRUE(log.Contains("boom"));
+  // Which behaviour, which callback, which object, and what went wrong.
+  EXPECT_TRUE(log.Contains("exception in ")) << "no log line";
+  EXPECT_TRUE(log.Contains("Recorder.Update of 'a': boom"));
+  EXPECT_TRUE(log.Contains("unknown exception in ")) << "a throw of a non-exception is not logged";
   EXPECT_NE(std::find(journal.begin(), journal.end(), "b.Update"), journal.end());
   (void)b;
 }
