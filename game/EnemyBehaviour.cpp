@@ -258,4 +258,10 @@ void EnemyBehaviour::OnDestroy() {
   _currentTween.Kill();
 }
 
+bool EnemyBehaviour::IsTargetable() const {
+  if (!IsAlive() || _dead || _falling) return false;
+  const Engine::Collider* body = _collider.Get();
+  return body != nullptr && body->Enabled() && transform().Position().y > TargetableMinHeight;
+}
+
 }  // namespace CpiTemplate::Game::Scripts::Enemies

@@ -99,6 +99,10 @@ class EnemyBehaviour : public Engine::Behaviour {
   Engine::Renderer* Model() const { return _model.Get(); }
   Engine::Renderer* Splash() const { return _splash.Get(); }
   Engine::Collider* GetCollider() const { return _collider.Get(); }
+  // A climbing enemy below this height is still out of the arm's reach.
+  static constexpr float TargetableMinHeight = -1.2f;
+  // Worth aiming at: alive, not falling, its body enabled and high enough over the edge.
+  bool IsTargetable() const;
   Engine::Rigidbody* GetRigidbody() const { return _rigidbody.Get(); }
   EnemyAnimationController* Animation() const { return _animation.Get(); }
 

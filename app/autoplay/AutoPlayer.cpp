@@ -43,19 +43,11 @@ constexpr float AimTolerance = 12.0f;   // degrees
 constexpr float SwitchMargin = 0.5f;    // another enemy must be this much nearer to change targets
 constexpr float TurnCostPerDegree = 0.004f;
 constexpr float FirstStepPixels = 14.0f;
-// The lowest an enemy may be, still climbing, to be worth aiming at.
-constexpr float TargetMinHeight = -1.2f;
 constexpr int RetapAfterFrames = 30;
 constexpr int MaxPressFrames = 240;
 constexpr int MaxBendSteps = 40;
 constexpr float BendStepPixels = 12.0f;
 constexpr float MaxBendAngle = 40.0f;
-
-bool Targetable(const CpiTemplate::Game::Scripts::Enemies::EnemyBehaviour& enemy) {
-  if (!enemy.IsAlive() || enemy.IsDead() || enemy.IsFalling()) return false;
-  const Engine::Collider* body = enemy.GetCollider();
-  return body != nullptr && body->Enabled() && enemy.transform().Position().y > TargetMinHeight;
-}
 
 }  // namespace
 
@@ -109,7 +101,7 @@ AutoPlayer::EnemyBehaviour* AutoPlayer::ChooseTarget(const PlayerController* pla
   EnemyBehaviour* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
   for (EnemyBehaviour* enemy : Engine::FindObjectsOfType<EnemyBehaviour>()) {
-    if (!Targetable(*enemy)) continue;
+    if (!enemy->IsTargetable()) continue;
     // Of enemies about as near, the one the player faces most wins: less turning.
     const float distance =
         GroundDistance(*enemy) + (player != nullptr ? AimError(*player, *enemy) * TurnCostPerDegree : 0.0f);
@@ -237,7 +229,7 @@ void AutoPlayer::Hunt(PlayerController& player) {
     return;
   }
   EnemyBehaviour* target = _target.Get();
-  if (target != nullptr && !Targetable(*target)) target = nullptr;
+  if (target != nullptr && !target->IsTargetable()) target = nullptr;
 
   if (!_pressed) {
     if (state != PlayerState::Idle) return;  // the punch is still out
@@ -309,7 +301,7 @@ AutoPlayer::EnemyBehaviour* AutoPlayer::LinedUpTarget(const PlayerController& pl
   EnemyBehaviour* best = nullptr;
   float bestError = MaxBendAngle;
   for (EnemyBehaviour* enemy : Engine::FindObjectsOfType<EnemyBehaviour>()) {
-    if (!Targetable(*enemy)) continue;
+    if (!enemy->IsTargetable()) continue;
     const float error = AimError(player, *enemy);
     if (error <= bestError) {
       bestError = error;
@@ -321,7 +313,7 @@ AutoPlayer::EnemyBehaviour* AutoPlayer::LinedUpTarget(const PlayerController& pl
 
 bool AutoPlayer::ThreatenedFromElsewhere(const EnemyBehaviour& target) const {
   for (EnemyBehaviour* enemy : Engine::FindObjectsOfType<EnemyBehaviour>()) {
-    if (enemy != &target && Targetable(*enemy) && GroundDistance(*enemy) < PanicDistance) return true;
+    if (enemy != &target && enemy->IsTargetable() && GroundDistance(*enemy) < PanicDistance) return true;
   }
   return false;
 }

@@ -31,25 +31,6 @@ using CpiTemplate::Game::Scripts::Models::PlayerState;
 using CpiTemplate::Game::Scripts::Player::PlayerController;
 using nlohmann::json;
 
-// Climbing enemies below this height are still out of reach.
-constexpr float TargetMinHeight = -1.2f;
-
-const char* StateName(PlayerState state) {
-  switch (state) {
-    case PlayerState::Idle:
-      return "Idle";
-    case PlayerState::ChargingUp:
-      return "ChargingUp";
-    case PlayerState::SelectingCurve:
-      return "SelectingCurve";
-    case PlayerState::ThrowingPunch:
-      return "ThrowingPunch";
-    case PlayerState::Dead:
-      return "Dead";
-  }
-  return "Unknown";
-}
-
 double Finite(double value) {
   return std::isfinite(value) ? value : 0.0;
 }
@@ -90,7 +71,7 @@ std::string GameStateProbe::State(const Mapping& mapping) {
 
   const Engine::Camera* camera = Engine::Camera::Main();
   const PlayerController* player = Engine::FindObjectOfType<PlayerController>();
-  state["playerState"] = player != nullptr ? StateName(player->CurrentState()) : "None";
+  state["playerState"] = player != nullptr ? ToString(player->CurrentState()) : "None";
   json playerInfo = json::object();
   if (player != nullptr) {
     OnPage(camera, player->transform().Position(), mapping, playerInfo);
@@ -114,9 +95,7 @@ std::string GameStateProbe::State(const Mapping& mapping) {
       entry["groundX"] = Finite(position.x);
       entry["groundZ"] = Finite(position.z);
       entry["distance"] = Finite(std::hypot(position.x, position.z));
-      const Engine::Collider* body = enemy->GetCollider();
-      entry["targetable"] =
-          !enemy->IsFalling() && body != nullptr && body->Enabled() && position.y > TargetMinHeight;
+      entry["targetable"] = enemy->IsTargetable();
       enemies.push_back(std::move(entry));
     }
   }

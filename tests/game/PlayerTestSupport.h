@@ -48,22 +48,6 @@ using Engine::Vector3;
 
 using Journal = std::vector<std::string>;
 
-inline const char* StateName(PlayerState state) {
-  switch (state) {
-    case PlayerState::Idle:
-      return "Idle";
-    case PlayerState::ChargingUp:
-      return "ChargingUp";
-    case PlayerState::SelectingCurve:
-      return "SelectingCurve";
-    case PlayerState::ThrowingPunch:
-      return "ThrowingPunch";
-    case PlayerState::Dead:
-      return "Dead";
-  }
-  return "?";
-}
-
 inline bool Finite(Engine::Quaternion q) {
   return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
@@ -172,7 +156,7 @@ class PlayerWorld : public InputWorld {
     this->options = options;
     player = PlayerBuilder::Build(scene(), &levelObject.transform(), options);
     Keep(PlayerController::StateChanged.Subscribe([this](PlayerState state) {
-      states.push_back(std::string(StateName(state)) + "@" + std::to_string(FrameCount()));
+      states.push_back(std::string(ToString(state)) + "@" + std::to_string(FrameCount()));
     }));
     Step();  // the Starts
   }
