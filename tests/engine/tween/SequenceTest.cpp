@@ -6,39 +6,24 @@
 
 #include "engine/log/LogCapture.h"
 #include "engine/tween/TweenManager.h"
-#include "tests/engine/tween/TweenFakes.h"
+#include "tests/engine/tween/FloatTweenFixture.h"
 
 namespace Engine {
 namespace {
 
 using TweenTestSupport::FakeLife;
+using TweenTestSupport::Prop;
 
-struct Prop : FakeLife {
-  float value = 0.0f;
-  int writes = 0;
-};
-
-class TweenSequenceTest : public ::testing::Test {
+class TweenSequenceTest : public TweenTestSupport::FloatTweenFixture {
  protected:
+  // Sequence pieces are found by their target.
   Tween Make(Prop& prop, float end, float duration) {
-    return manager
-        .To<float>([&prop] { return prop.value; },
-                   [&prop](float v) {
-                     prop.value = v;
-                     ++prop.writes;
-                   },
-                   end, duration)
-        .SetEase(Ease::Linear)
-        .SetTarget(&prop);
-  }
-  void Run(int frames, float dt = 0.1f) {
-    for (int i = 0; i < frames; ++i) manager.Update(dt, dt);
+    return FloatTweenFixture::Make(prop, end, duration).SetTarget(&prop);
   }
   Sequence::Callback Mark(const char* name) {
     return [this, name] { calls.push_back(name); };
   }
 
-  TweenManager manager;
   std::vector<std::string> calls;
 };
 

@@ -7,38 +7,14 @@
 
 #include "engine/log/LogCapture.h"
 #include "engine/tween/TweenManager.h"
-#include "tests/engine/tween/TweenFakes.h"
+#include "tests/engine/tween/FloatTweenFixture.h"
 
 namespace Engine {
 namespace {
 
-using TweenTestSupport::FakeLife;
+using TweenTestSupport::Prop;
 
-// A tweened float with an optional life, counting what reaches it.
-struct Prop : FakeLife {
-  float value = 0.0f;
-  int writes = 0;
-  int callbacks = 0;
-};
-
-class TweenSafetyTest : public ::testing::Test {
- protected:
-  Tween Make(Prop& prop, float end, float duration) {
-    return manager
-        .To<float>([&prop] { return prop.value; },
-                   [&prop](float v) {
-                     prop.value = v;
-                     ++prop.writes;
-                   },
-                   end, duration)
-        .SetEase(Ease::Linear);
-  }
-  void Run(int frames, float dt = 0.1f) {
-    for (int i = 0; i < frames; ++i) manager.Update(dt, dt);
-  }
-
-  TweenManager manager;
-};
+class TweenSafetyTest : public TweenTestSupport::FloatTweenFixture {};
 
 TEST_F(TweenSafetyTest, ACallbackMayKillItsOwnTween) {
   Prop p;
