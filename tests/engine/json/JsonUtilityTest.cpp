@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <clocale>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "engine/log/LogCapture.h"
+#include "tests/support/CommaDecimalLocale.h"
 
 namespace Engine {
 namespace {
@@ -94,20 +94,15 @@ TEST(JsonUtilityTest, FloatsAndDoublesRoundTripBitForBit) {
 }
 
 TEST(JsonUtilityTest, TextNeverFollowsTheProcessLocale) {
-  const char* chosen = nullptr;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
-    if (std::setlocale(LC_ALL, name)) {
-      chosen = name;
-      break;
-    }
-  }
-  if (!chosen) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  ::Testing::CommaDecimalLocale locale;
+  const char* chosen = locale.Name();
+  if (!chosen) GTEST_SKIP() << "no locale with a decimal comma is installed or can be compiled";
   Record record;
   record.volume = 1.5f;
   record.seconds = 2.25;
   std::string text = JsonUtility::ToJson(record);
   std::optional<Record> back = JsonUtility::FromJson<Record>(R"({"volume":0.5,"seconds":1e-3})");
-  std::setlocale(LC_ALL, "C");
+  locale.Restore();
   EXPECT_NE(text.find("\"volume\":1.5"), std::string::npos) << chosen << " " << text;
   EXPECT_NE(text.find("\"seconds\":2.25"), std::string::npos) << chosen << " " << text;
   ASSERT_TRUE(back.has_value());

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -12,6 +11,7 @@
 
 #include "engine/log/LogCapture.h"
 #include "engine/storage/MemoryStorageBackend.h"
+#include "tests/support/CommaDecimalLocale.h"
 
 namespace Engine {
 namespace {
@@ -120,20 +120,15 @@ TEST(KeyValueStoreTest, ImageIsTheVersionedJsonObjectWithShortFloats) {
 }
 
 TEST(KeyValueStoreTest, ImageNeverFollowsTheProcessLocale) {
-  const char* chosen = nullptr;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
-    if (std::setlocale(LC_ALL, name)) {
-      chosen = name;
-      break;
-    }
-  }
-  if (!chosen) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  ::Testing::CommaDecimalLocale locale;
+  const char* chosen = locale.Name();
+  if (!chosen) GTEST_SKIP() << "no locale with a decimal comma is installed or can be compiled";
   MemoryStore first;
   first.store->SetFloat("f", 1.5f);
   MemoryStore second = Reloaded(first);
   std::string image = *first.backend->Image();
   float back = second.store->GetFloat("f");
-  std::setlocale(LC_ALL, "C");
+  locale.Restore();
   EXPECT_NE(image.find("1.5"), std::string::npos) << chosen;
   EXPECT_EQ(back, 1.5f) << chosen;
 }
