@@ -5,10 +5,10 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "game/ComboTextDictionary.h"
-#include "game/GameOverPanel.h"
-#include "game/InGamePanel.h"
-#include "game/LoadingPanel.h"
+#include "game/feedback/ComboTextDictionary.h"
+#include "game/panels/GameOverPanel.h"
+#include "game/panels/InGamePanel.h"
+#include "game/panels/LoadingPanel.h"
 #include "navigation/PanelManager.h"
 
 namespace Game::Scripts::Views::Panels {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/log/Debug.h"
-#include "game/PlayerData.h"
-#include "game/StatKeys.h"
+#include "game/profile/PlayerData.h"
+#include "game/profile/StatKeys.h"
 #include "game/stats/PlayerStats.h"
 
 namespace CpiTemplate::ZelkoFakeLeaderboard::UI {

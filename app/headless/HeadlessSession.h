@@ -11,7 +11,7 @@
 #include "app/headless/LevelReport.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/GamePanelsTemplate.h"
-#include "game/LevelsData.h"
+#include "game/levels/LevelsData.h"
 
 namespace App {
 

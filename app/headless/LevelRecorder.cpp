@@ -5,9 +5,9 @@
 #include "engine/core/Objects.h"
 #include "engine/physics/Collider.h"
 #include "engine/time/Time.h"
-#include "game/EnemyBehaviour.h"
-#include "game/LevelBehaviour.h"
-#include "game/PlayerData.h"
+#include "game/enemies/EnemyBehaviour.h"
+#include "game/levels/LevelBehaviour.h"
+#include "game/profile/PlayerData.h"
 
 namespace App {
 

@@ -10,12 +10,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ConfettiBehaviour.h"
-#include "game/EnemyBuilder.h"
-#include "game/FloatVariable.h"
-#include "game/LevelBehaviour.h"
-#include "game/LevelBuilder.h"
-#include "game/PlayerBuilder.h"
+#include "game/enemies/EnemyBuilder.h"
+#include "game/enemies/LevelBuilder.h"
+#include "game/levels/ConfettiBehaviour.h"
+#include "game/levels/LevelBehaviour.h"
+#include "game/player/FloatVariable.h"
+#include "game/punch/PlayerBuilder.h"
 
 namespace App {
 

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/ResourceStore.h"
-#include "game/LevelsData.h"
+#include "game/levels/LevelsData.h"
 
 namespace App {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/math/Vector3.h"
 #include "game/GamePanelsTemplate.h"
-#include "game/LevelsData.h"
+#include "game/levels/LevelsData.h"
 
 namespace App {
 

@@ -8,9 +8,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/DragTutorial.h"
-#include "game/HoldTutorial.h"
-#include "game/TapTutorial.h"
+#include "game/tutorials/DragTutorial.h"
+#include "game/tutorials/HoldTutorial.h"
+#include "game/tutorials/TapTutorial.h"
 
 namespace App {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "game/TutorialController.h"
+#include "game/tutorials/TutorialController.h"
 
 namespace App {
 

@@ -8,7 +8,7 @@
 #include "app/scene/MainScene.h"
 #include "app/web/GameStateProbe.h"
 #include "engine/platform/web/WebPlatform.h"
-#include "game/LevelsData.h"
+#include "game/levels/LevelsData.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "game/ui/ScientificFloat.h"
+#include "game/ui/numbers/ScientificFloat.h"
 
 namespace BigNumBench {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bench/bignum/BenchData.h"
-#include "game/ui/Extensions.h"
+#include "game/ui/numbers/Extensions.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "bench/bignum/BenchData.h"
-#include "game/ui/Extensions.h"
-#include "game/ui/KiloFormatter.h"
+#include "game/ui/numbers/Extensions.h"
+#include "game/ui/numbers/KiloFormatter.h"
 
 namespace {
 

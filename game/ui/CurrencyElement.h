@@ -9,8 +9,8 @@
 #include "engine/tween/Ease.h"
 #include "engine/ui/Text.h"
 #include "game/ui/CoinBarPos.h"
-#include "game/ui/ScientificFloat.h"
 #include "game/ui/ScientificNumberAnimator.h"
+#include "game/ui/numbers/ScientificFloat.h"
 
 namespace Game::Scripts::Views::Elements {
 

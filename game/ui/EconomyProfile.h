@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Event.h"
-#include "game/ui/ScientificFloat.h"
+#include "game/ui/numbers/ScientificFloat.h"
 
 namespace CpiTemplate::Game::Scripts::Models {
 

@@ -2,7 +2,7 @@
 
 #include "engine/routine/Wait.h"
 #include "engine/time/Time.h"
-#include "game/ui/Extensions.h"
+#include "game/ui/numbers/Extensions.h"
 
 namespace Quenzo::FloatingPoint {
 

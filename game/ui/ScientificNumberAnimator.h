@@ -8,8 +8,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/RoutineHandle.h"
-#include "game/ui/ScientificFloat.h"
-#include "game/ui/ScientificFloatFormatter.h"
+#include "game/ui/numbers/ScientificFloat.h"
+#include "game/ui/numbers/ScientificFloatFormatter.h"
 
 namespace Quenzo::FloatingPoint {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/log/Debug.h"
-#include "game/ui/Extensions.h"
+#include "game/ui/numbers/Extensions.h"
 
 namespace CpiTemplate::Game::Scripts::Behaviours::UI {
 namespace {

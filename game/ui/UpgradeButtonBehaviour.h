@@ -8,8 +8,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ui/EconomyProfile.h"
-#include "game/ui/ScientificFloat.h"
 #include "game/ui/Upgrade.h"
+#include "game/ui/numbers/ScientificFloat.h"
 
 namespace CpiTemplate::Game::Scripts::Behaviours::UI {
 

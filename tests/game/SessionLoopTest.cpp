@@ -6,7 +6,7 @@
 #include "engine/log/LogCapture.h"
 #include "engine/math/Random.h"
 #include "engine/storage/Prefs.h"
-#include "tests/game/SessionTestSupport.h"
+#include "tests/game/support/SessionTestSupport.h"
 #include "tq/ZelTqControllerBase.h"
 
 namespace SessionTest {

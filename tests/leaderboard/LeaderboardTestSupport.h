@@ -14,7 +14,7 @@
 #include "engine/log/LogCapture.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/storage/MemoryStorageBackend.h"
-#include "game/PlayerData.h"
+#include "game/profile/PlayerData.h"
 #include "game/stats/PlayerStats.h"
 #include "leaderboard/LeaderboardContent.h"
 #include "leaderboard/LeaderboardTableElement.h"

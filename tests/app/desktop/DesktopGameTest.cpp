@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/scene/SceneStyle.h"
-#include "game/PlayerData.h"
+#include "game/profile/PlayerData.h"
 
 namespace App {
 namespace {

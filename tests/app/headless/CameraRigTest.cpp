@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/ui/Screen.h"
-#include "game/LevelBuilder.h"
+#include "game/enemies/LevelBuilder.h"
 
 namespace App {
 namespace {

@@ -9,8 +9,8 @@
 #include "app/headless/HeadlessArguments.h"
 #include "app/headless/HeadlessSession.h"
 #include "engine/log/LogCapture.h"
-#include "game/GameOverPanel.h"
-#include "game/PlayerData.h"
+#include "game/panels/GameOverPanel.h"
+#include "game/profile/PlayerData.h"
 #include "game/ui/UpgradeButtonBehaviour.h"
 #include "leaderboard/LeaderboardTableElement.h"
 

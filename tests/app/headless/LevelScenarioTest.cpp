@@ -7,20 +7,20 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/headless/HeadlessArguments.h"
 #include "app/autoplay/AutoPlayer.h"
+#include "app/headless/HeadlessArguments.h"
 #include "app/headless/HeadlessSession.h"
 #include "app/headless/LevelRecorder.h"
 #include "engine/core/Connection.h"
 #include "engine/core/Objects.h"
 #include "engine/log/LogCapture.h"
 #include "engine/physics/Collider.h"
-#include "game/EnemyBehaviour.h"
-#include "game/EnemySpawnController.h"
-#include "game/LevelBehaviour.h"
-#include "game/PlayerData.h"
-#include "game/PlayerHealth.h"
-#include "game/TutorialController.h"
+#include "game/enemies/EnemyBehaviour.h"
+#include "game/enemies/EnemySpawnController.h"
+#include "game/levels/LevelBehaviour.h"
+#include "game/player/PlayerHealth.h"
+#include "game/profile/PlayerData.h"
+#include "game/tutorials/TutorialController.h"
 
 namespace App {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ui/Extensions.h"
+#include "game/ui/numbers/Extensions.h"
 #include "tests/game/ui/EconomyTestSupport.h"
 
 namespace Game::Scripts::Views::Elements {

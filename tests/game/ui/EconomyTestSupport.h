@@ -15,7 +15,7 @@
 #include "engine/log/LogCapture.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/ui/EconomyProfile.h"
-#include "game/ui/ScientificFloat.h"
+#include "game/ui/numbers/ScientificFloat.h"
 
 namespace EconomyTest {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "game/ui/Extensions.h"
 #include "game/ui/UpgradeButtonTemplate.h"
+#include "game/ui/numbers/Extensions.h"
 #include "tests/game/ui/EconomyTestSupport.h"
 
 namespace CpiTemplate::Game::Scripts::Behaviours::UI {

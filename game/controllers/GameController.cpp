@@ -1,0 +1,138 @@
+#include "game/controllers/GameController.h"
+
+#include <memory>
+
+#include "analytics/ZelAnalyticsController.h"
+#include "engine/core/Application.h"
+#include "engine/log/Debug.h"
+#include "game/controllers/CrossfadeBehaviour.h"
+#include "game/controllers/InGameController.h"
+#include "game/panels/GameContentTypes.h"
+#include "game/profile/PlayerData.h"
+#include "game/stats/PlayerStats.h"
+#include "navigation/Nav.h"
+#include "navigation/PanelManager.h"
+#include "tq/ZelTq.h"
+#include "tq/ZelTqControllerBase.h"
+
+namespace CpiTemplate::Game::Scripts::Controllers {
+
+namespace {
+
+using Behaviours::CrossfadeBehaviour;
+using Models::PlayerData;
+using ZelkoNavigation::Nav;
+
+}  // namespace
+
+void GameController::OnAwake() {
+  MorStats::PlayerStats::Initialize(PlayerData::Stats());
+  Engine::Application::SetTargetFrameRate(-1);
+  if (ZelkoNavigation::PanelManager* panels = Nav::Panel()) panels->Open(GameContentTypes::LoadingPanel);
+  Engine::Ref<GameController> self(this);
+  ZelkoTQ::ZelTqControllerBase::DoAfterInitialized([self] {
+    if (self) self->InitializeGame();
+  });
+}
+
+void GameController::OnDestroy() {
+  if (_gameStarted) InGameController::GameStarted.Remove(_gameStarted);
+  if (_gameEnded) InGameController::GameEnded.Remove(_gameEnded);
+}
+
+void GameController::SetIsInitialized(bool value) {
+  if (_isInitialized == value) return;
+  _isInitialized = value;
+  Initialized.Raise(value);
+}
+
+void GameController::DoAfterInitialized(Action action) {
+  if (_isInitialized) {
+    if (action) action();
+    return;
+  }
+  Engine::Ref<GameController> self(this);
+  auto token = std::make_shared<Engine::EventToken>();
+  *token = Initialized.Add([self, token, action = std::move(action)](bool) {
+    // A raise while still not initialized leaves the handler waiting.
+    if (!self || !self->_isInitialized) return;
+    Initialized.Remove(*token);
+    if (action) action();
+  });
+}
+
+void GameController::InsufficientFunds() {
+  if (InsufficientFundOccured.HasSubscribers()) InsufficientFundOccured.Raise();
+}
+
+void GameController::OnApplicationPause(bool paused) {
+  if (paused) MorStats::PlayerStats::SaveDirtyStats();
+}
+
+void GameController::OnApplicationQuit() {
+  MorStats::PlayerStats::SaveDirtyStats();
+}
+
+void GameController::InitializeGame() {
+  SetIsInitialized(true);
+  InGameController* inGame = InGameController::Instance();
+  // Checked once at boot: a list with nothing loadable leaves the game on its loading screen rather
+  // than covering it for good.
+  if (inGame == nullptr || !inGame->ValidateLevels()) {
+    Engine::Debug::LogError(
+        "The game cannot start: there is no level to play. It stays on the loading screen.");
+    return;
+  }
+  LoadMiniGame();
+}
+
+void GameController::LoadMiniGame() {
+  Engine::Ref<GameController> self(this);
+  auto onCovered = [] {
+    InGameController* inGame = InGameController::Instance();
+    const bool started = inGame != nullptr && inGame->Initialize([] {
+      if (CrossfadeBehaviour* fade = CrossfadeBehaviour::Instance()) fade->EndTransition(nullptr);
+    });
+    // A level that cannot be created must not leave the screen covered.
+    if (!started) {
+      if (CrossfadeBehaviour* fade = CrossfadeBehaviour::Instance()) fade->EndTransition(nullptr);
+    }
+  };
+  // Subscribed before the fade starts, so even a cover that completes at once finds them in place.
+  if (_gameStarted) InGameController::GameStarted.Remove(_gameStarted);
+  _gameStarted = InGameController::GameStarted.Add([self] {
+    if (self) self->OnGameStarted();
+  });
+  if (_gameEnded) InGameController::GameEnded.Remove(_gameEnded);
+  _gameEnded = InGameController::GameEnded.Add([self](bool success) {
+    if (self) self->OnGameEnded(success);
+  });
+
+  if (CrossfadeBehaviour* fade = CrossfadeBehaviour::Instance()) {
+    fade->BeginTransition(onCovered);
+  } else {
+    onCovered();
+  }
+}
+
+void GameController::OnGameStarted() {
+  InGameController::GameStarted.Remove(_gameStarted);
+  _gameStarted = {};
+  ZelkoTQ::ZelTq::PlayerProgress().StartProgress();
+}
+
+void GameController::OnGameEnded(bool success) {
+  InGameController::GameEnded.Remove(_gameEnded);
+  _gameEnded = {};
+  if (!PlayerData::FirstLevelCompleted()) {
+    ZelkoAnalytics::ZelAnalyticsController::ReportFirstLevelCompleted();
+    PlayerData::SetFirstLevelCompleted(true);
+  }
+  ZelkoTQ::ZelTq::PlayerProgress().StopProgress(success ? 1 : 0);
+  if (success) PlayerData::SetPlayerLevel(PlayerData::PlayerLevel() + 1);
+  if (InGameController* inGame = InGameController::Instance()) inGame->Dispose();
+  if (ZelkoNavigation::PanelManager* panels = Nav::Panel()) panels->Close();
+  LoadMiniGame();
+}
+
+}  // namespace CpiTemplate::Game::Scripts::Controllers

@@ -1,0 +1,64 @@
+#include "game/feedback/ComboTextController.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/tween/Tweens.h"
+#include "game/punch/PunchBehaviour.h"
+
+namespace CpiTemplate::Game::Scripts::Behaviours::UI {
+
+void ComboTextController::OnAwake() {
+  ResetCombo();
+}
+
+void ComboTextController::OnEnable() {
+  Engine::Ref<ComboTextController> self(this);
+  _enemyHit = Player::PunchBehaviour::EnemyHit.Subscribe([self](auto*, Engine::Vector3, float) {
+    if (self) self->Combooo();
+  });
+}
+
+void ComboTextController::OnDisable() {
+  _enemyHit.Disconnect();
+}
+
+std::optional<Models::ComboTextData> ComboTextController::EntryFor(int comboCount) const {
+  const std::vector<int> keys = _comboTextDictionary.Keys();
+  // An empty dictionary has no smallest key: hits are counted and nothing shows.
+  if (keys.empty()) return std::nullopt;
+  if (comboCount < *std::min_element(keys.begin(), keys.end())) return std::nullopt;
+  if (auto exact = _comboTextDictionary.TryGetValue(comboCount)) return exact;
+  return _comboTextDictionary[*std::max_element(keys.begin(), keys.end())];
+}
+
+void ComboTextController::Combooo() {
+  ++_comboCount;
+  const std::optional<Models::ComboTextData> entry = EntryFor(_comboCount);
+  if (!entry) return;
+
+  ComboTextElement* element = _comboTextElement.Get();
+  if (element) element->SetTextData(*entry, _comboCount);
+
+  _timer.Kill();
+  Engine::Ref<ComboTextController> self(this);
+  _timer = Engine::Tweens::DelayedCall(
+      _comboEndDuration,
+      [self] {
+        if (!self) return;
+        self->_timer = Engine::Tween();
+        self->ResetCombo();
+      },
+      /*ignoreTimeScale=*/true);
+
+  if (element) element->AnimateContinuousCombo();
+}
+
+void ComboTextController::ResetCombo() {
+  // A pending end would otherwise cut the next combo short.
+  _timer.Kill();
+  _comboCount = 0;
+  if (ComboTextElement* element = _comboTextElement.Get()) element->Toggle(false);
+}
+
+}  // namespace CpiTemplate::Game::Scripts::Behaviours::UI

@@ -1,0 +1,31 @@
+#include "game/levels/LevelBehaviour.h"
+
+#include "coroutine/CoroutineController.h"
+#include "engine/scene3d/RenderSettings.h"
+#include "game/levels/ConfettiBehaviour.h"
+
+namespace CpiTemplate::Game::Scripts::Levels {
+
+void LevelBehaviour::Initialize(const std::function<void()>& onInitialized) {
+  if (Loaded.HasSubscribers()) Loaded.Raise();
+  if (Started.HasSubscribers()) Started.Raise();
+  Engine::RenderSettings::SetSkybox(_skybox);
+  if (onInitialized) onInitialized();
+}
+
+void LevelBehaviour::Dispose() {
+  if (Disposing.HasSubscribers()) Disposing.Raise();
+}
+
+void LevelBehaviour::Complete(bool isSuccess, float delayTime) {
+  if (isSuccess) ConfettiBehaviour::Launch();
+  // The raise touches only static state, so it may outlive this level.
+  ZelkoCoroutine::CoroutineController::DoAfterGivenTime(
+      delayTime,
+      [isSuccess] {
+        if (Completed.HasSubscribers()) Completed.Raise(isSuccess);
+      },
+      std::nullopt, false, true);
+}
+
+}  // namespace CpiTemplate::Game::Scripts::Levels

@@ -1,0 +1,337 @@
+#include "game/punch/PlayerBuilder.h"
+
+#include <utility>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene3d/MeshFilter.h"
+#include "engine/scene3d/MeshNames.h"
+#include "engine/scene3d/MeshRenderer.h"
+#include "engine/spline/SplineFollower.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/input/InputController.h"
+#include "game/player/AnimationMessageSender.h"
+#include "game/player/PlayerAnimationController.h"
+#include "game/player/PlayerHealth.h"
+#include "game/punch/PlayerController.h"
+#include "game/punch/PlayerInputIndicator.h"
+#include "game/punch/PunchBehaviour.h"
+
+namespace CpiTemplate::Game::Scripts::Player {
+
+namespace {
+
+using Engine::Color;
+using Engine::GameObject;
+using Engine::Vector2;
+using Engine::Vector3;
+
+const Color kPlayerBlue{0.25f, 0.55f, 1.0f, 1.0f};
+
+std::shared_ptr<Engine::AnimationClip> Clip(std::string name, Engine::ClipProperty property,
+                                            std::vector<Engine::Vector3Key> keys) {
+  auto clip = std::make_shared<Engine::AnimationClip>(std::move(name));
+  clip->AddTrack("", property, Engine::Vector3Curve(std::move(keys), Engine::CurveInterpolation::Smooth));
+  return clip;
+}
+
+std::shared_ptr<const Engine::AnimatorController> MakeController() {
+  using Engine::ClipProperty;
+  using Models::AnimationMessage;
+  const std::string punch(PlayerAnimationController::PunchTrigger);
+  const std::string throwState(PlayerAnimationController::ThrowTrigger);
+  const std::string death(PlayerAnimationController::DeathTrigger);
+  const std::string scale(PlayerAnimationController::ScaleUpgradeTrigger);
+  const std::string length(PlayerAnimationController::LengthUpgradeTrigger);
+
+  auto controller = std::make_shared<Engine::AnimatorController>("Player");
+  controller->AddState("Idle", 2.0f, true)
+      .SetClip(Clip("Idle", ClipProperty::Position,
+                    {{0.0f, Vector3::Zero()}, {0.5f, {0.0f, 0.04f, 0.0f}}, {1.0f, Vector3::Zero()}}));
+  // Pulled back like a slingshot while charging.
+  controller->AddState(punch, 0.5f)
+      .SetClip(
+          Clip("Punch", ClipProperty::Rotation, {{0.0f, Vector3::Zero()}, {1.0f, {-12.0f, 0.0f, 0.0f}}}));
+  controller->AddState(throwState, 0.37f)
+      .SetClip(Clip("Throw", ClipProperty::Rotation,
+                    {{0.0f, {-12.0f, 0.0f, 0.0f}}, {0.3f, {10.0f, 0.0f, 0.0f}}, {1.0f, Vector3::Zero()}}))
+      .AddBehaviour<AnimationMessageSender>(std::vector<AnimationMessage>{AnimationMessage("ThrowHit", 0.5f)},
+                                            std::string("ThrowStart"), std::string("ThrowEnd"));
+  controller->AddState(death, 0.8f)
+      .SetClip(
+          Clip("Death", ClipProperty::Rotation, {{0.0f, Vector3::Zero()}, {1.0f, {-80.0f, 0.0f, 0.0f}}}));
+  controller->AddState(scale, 0.6f)
+      .SetClip(Clip("Upgrade", ClipProperty::Scale,
+                    {{0.0f, Vector3::One()}, {0.4f, {1.2f, 1.2f, 1.2f}}, {1.0f, Vector3::One()}}));
+  controller->AddState(length, 0.6f)
+      .SetClip(Clip("Upgrade 2", ClipProperty::Scale,
+                    {{0.0f, Vector3::One()}, {0.4f, {0.9f, 1.25f, 0.9f}}, {1.0f, Vector3::One()}}));
+
+  for (const std::string& from : {std::string("Idle"), throwState, scale, length})
+    controller->AddTransition(from, punch, punch);
+  controller->AddTransition(punch, throwState, throwState);
+  controller->AddTransition(throwState, "Idle", "", 1.0f);
+  controller->AddTransition("Idle", scale, scale);
+  controller->AddTransition("Idle", length, length);
+  controller->AddTransition(scale, "Idle", "", 1.0f);
+  controller->AddTransition(length, "Idle", "", 1.0f);
+  controller->AddAnyStateTransition(death, death);
+  return controller;
+}
+
+GameObject& MeshChild(Engine::Scene& scene, Engine::Transform& parent, std::string name,
+                      std::string_view mesh, Vector3 position, Vector3 scale,
+                      std::shared_ptr<Engine::Material> material) {
+  GameObject& go = scene.CreateGameObject(std::move(name), &parent);
+  go.transform().SetLocalPosition(position);
+  go.transform().SetLocalScale(scale);
+  go.AddComponent<Engine::MeshFilter>(mesh);
+  go.AddComponent<Engine::MeshRenderer>().SetSharedMaterial(std::move(material));
+  return go;
+}
+
+Engine::ParticleSystem& Particle(Engine::Scene& scene, Engine::Transform& parent, std::string name,
+                                 Color color, bool loop, int burst) {
+  GameObject& go = scene.CreateGameObject(std::move(name), &parent);
+  auto& particle = go.AddComponent<Engine::ParticleSystem>();
+  auto& main = particle.Main();
+  main.loop = loop;
+  main.playOnAwake = false;
+  main.duration = loop ? 1.0f : 0.6f;
+  main.startLifetime = Engine::ParticleRange(0.3f, 0.6f);
+  main.startSpeed = Engine::ParticleRange(0.5f, 2.0f);
+  main.startSize = Engine::ParticleRange(0.05f, 0.12f);
+  main.startColor = color;
+  main.simulationSpace = Engine::ParticleSimulationSpace::World;
+  auto& emission = particle.Emission();
+  emission.rateOverTime = loop ? 40.0f : 0.0f;
+  if (burst > 0) emission.bursts = {Engine::ParticleBurst{0.0f, burst}};
+  particle.Shape().shapeType = Engine::ParticleShapeType::Sphere;
+  particle.Shape().radius = 0.2f;
+  return particle;
+}
+
+Engine::RectTransform& RectChild(Engine::Scene& scene, Engine::Transform& parent, std::string name) {
+  GameObject& go = scene.CreateGameObjectWith<Engine::RectTransform>(std::move(name), &parent);
+  return static_cast<Engine::RectTransform&>(go.transform());
+}
+
+void StretchOver(Engine::RectTransform& rect) {
+  rect.SetAnchorMin(Vector2::Zero());
+  rect.SetAnchorMax(Vector2::One());
+  rect.SetSizeDelta(Vector2::Zero());
+  rect.SetAnchoredPosition(Vector2::Zero());
+}
+
+// A square of the given size centred on its parent.
+Engine::RectTransform& Square(Engine::Scene& scene, Engine::Transform& parent, std::string name, float size) {
+  Engine::RectTransform& rect = RectChild(scene, parent, std::move(name));
+  rect.SetAnchorMin(Vector2(0.5f, 0.5f));
+  rect.SetAnchorMax(Vector2(0.5f, 0.5f));
+  rect.SetSizeDelta(Vector2(size, size));
+  rect.SetAnchoredPosition(Vector2::Zero());
+  return rect;
+}
+
+}  // namespace
+
+std::shared_ptr<const Engine::AnimatorController> PlayerBuilder::AnimatorController() {
+  static const std::shared_ptr<const Engine::AnimatorController> controller = MakeController();
+  return controller;
+}
+
+std::shared_ptr<const Engine::Gradient> PlayerBuilder::DefaultHealthGradient() {
+  static const std::shared_ptr<const Engine::Gradient> gradient = [] {
+    auto g = std::make_shared<Engine::Gradient>();
+    g->SetKeys({{Color(0.9f, 0.15f, 0.15f, 1.0f), 0.0f},
+                {Color(1.0f, 0.6f, 0.15f, 1.0f), 0.5f},
+                {kPlayerBlue, 1.0f}},
+               {{1.0f, 0.0f}, {1.0f, 1.0f}});
+    return g;
+  }();
+  return gradient;
+}
+
+std::shared_ptr<Engine::Material> PlayerBuilder::DefaultBodyMaterial() {
+  static const std::shared_ptr<Engine::Material> material =
+      Engine::Material::Create("Player/Body", kPlayerBlue);
+  return material;
+}
+
+PlayerBuilder::Player PlayerBuilder::Build(Engine::Scene& scene, Engine::Transform* parent,
+                                           const Options& options) {
+  Engine::Scene::ConstructionScope scope(scene);
+  Player made;
+  made.punchCharge = options.punchCharge ? options.punchCharge : Models::FloatVariable::Create();
+  made.bodyMaterial = options.bodyMaterial ? options.bodyMaterial : DefaultBodyMaterial();
+  auto armMaterial =
+      options.armMaterial ? options.armMaterial : Engine::Material::Create("Player/Arm", kPlayerBlue);
+  auto gloveMaterial = options.gloveMaterial ? options.gloveMaterial
+                                             : Engine::Material::Create("Player/Glove", Color::White());
+
+  GameObject& root = scene.CreateGameObject("Player", parent);
+  root.SetTag("Player");
+  made.root = &root;
+  Engine::Transform& rootTransform = root.transform();
+
+  // ---- Body and its animation.
+  GameObject& model = scene.CreateGameObject("Model", &rootTransform);
+  made.animator = &model.AddComponent<Engine::Animator>(
+      options.animatorController ? options.animatorController : AnimatorController());
+  GameObject& body = MeshChild(scene, model.transform(), "Body", Engine::MeshNames::Capsule,
+                               {0.0f, 0.75f, 0.0f}, {0.8f, 0.75f, 0.8f}, made.bodyMaterial);
+  GameObject& gloveL = MeshChild(scene, model.transform(), "GloveL", Engine::MeshNames::Sphere,
+                                 {-0.4f, 0.8f, 0.2f}, Vector3::One() * options.fistScale, gloveMaterial);
+  GameObject& gloveR = MeshChild(scene, model.transform(), "GloveR", Engine::MeshNames::Sphere,
+                                 {0.4f, 0.8f, 0.2f}, Vector3::One() * options.fistScale, gloveMaterial);
+
+  // ---- The arm: a spline from the shoulder, drawn as a tube.
+  GameObject& arm = scene.CreateGameObject("Arm", &rootTransform);
+  arm.transform().SetLocalPosition(options.armOrigin);
+  made.arm = &arm.AddComponent<Engine::SplineComputer>(
+      std::initializer_list<Vector3>{Vector3::Zero(), Vector3::Zero(), Vector3::Zero()});
+  arm.AddComponent<Engine::MeshFilter>();
+  made.tube = &arm.AddComponent<Engine::TubeGenerator>(made.arm);
+  made.tube->SetSides(10);
+  made.tube->SetSegments(24);
+  arm.AddComponent<Engine::MeshRenderer>().SetSharedMaterial(armMaterial);
+
+  // ---- The fist, riding the arm.
+  GameObject& fist = scene.CreateGameObject("Fist", &rootTransform);
+  fist.transform().SetLocalScale(Vector3::One() * options.fistScale);
+  fist.AddComponent<Engine::SplineFollower>(made.arm);
+  fist.AddComponent<Engine::SphereCollider>().SetRadius(0.5f);
+  auto& fistBody = fist.AddComponent<Engine::Rigidbody>();
+  fistBody.SetIsKinematic(true);
+  fistBody.SetUseGravity(false);
+  made.punch = &fist.AddComponent<PunchBehaviour>();
+  GameObject& fistModel = MeshChild(scene, fist.transform(), "Model", Engine::MeshNames::Sphere,
+                                    Vector3::Zero(), Vector3::One(), gloveMaterial);
+  Engine::ParticleSystem& travel =
+      Particle(scene, fist.transform(), "TravelParticle", Color::White(), true, 0);
+  Engine::ParticleSystem& charge = Particle(scene, fist.transform(), "ChargeParticle", kPlayerBlue, true, 0);
+  charge.Main().playOnAwake = true;
+  charge.gameObject().SetActive(false);
+  made.punch->SetModel(&fistModel);
+  made.punch->SetParticles(&travel, &charge);
+  made.punch->SetHitParticles(options.hitParticles);
+  made.punch->SetPunchCharge(made.punchCharge);
+  made.punch->SetPlayerGloves({&gloveL.transform(), &gloveR.transform()});
+
+  // ---- The trajectory line.
+  GameObject& trajectory = scene.CreateGameObject("Trajectory", &rootTransform);
+  made.trajectory = &trajectory.AddComponent<Engine::LineRenderer>(
+      static_cast<size_t>(options.trajectoryPoints > 0 ? options.trajectoryPoints : 1));
+  made.trajectory->SetWidth(0.04f);
+  made.trajectory->SetColor(Color(1.0f, 1.0f, 1.0f, 0.6f));
+  made.trajectory->SetEnabled(false);
+
+  // ---- Upgrade effects.
+  Engine::ParticleSystem& lengthParticle =
+      Particle(scene, rootTransform, "LengthParticle", Color(0.3f, 0.9f, 1.0f, 1.0f), false, 25);
+  Engine::ParticleSystem& scaleParticle =
+      Particle(scene, rootTransform, "ScaleParticle", Color(1.0f, 0.85f, 0.3f, 1.0f), false, 25);
+  Engine::ParticleSystem& incomeParticle =
+      Particle(scene, rootTransform, "IncomeParticle", Color(0.4f, 1.0f, 0.4f, 1.0f), false, 25);
+
+  // ---- The root's components.
+  auto& sensor = root.AddComponent<Engine::SphereCollider>();
+  sensor.SetIsTrigger(true);
+  sensor.SetRadius(options.bodyRadius);
+  sensor.SetCenter(Vector3(0.0f, 0.6f, 0.0f));
+
+  made.health = &root.AddComponent<PlayerHealth>();
+  made.health->SetLevelsData(options.levelsData);
+  made.health->SetGradient(options.healthGradient ? *options.healthGradient : *DefaultHealthGradient());
+  made.health->SetRenderer(body.GetComponent<Engine::MeshRenderer>(), {0});
+  made.health->SetArmMaterial(armMaterial);
+
+  made.animation = &root.AddComponent<PlayerAnimationController>();
+  made.animation->SetAnimator(made.animator);
+  made.animation->SetParticles(&lengthParticle, &scaleParticle, &incomeParticle);
+
+  made.controller = &root.AddComponent<PlayerController>();
+  made.controller->SetCurveMode(options.curveMode);
+  made.controller->SetArm(made.arm, 1, 2);
+  made.controller->SetShapeExtrusion(made.tube);
+  made.controller->SetPunch(made.punch);
+  made.controller->SetLineRenderer(made.trajectory);
+  made.controller->SetPunchChargeValue(made.punchCharge);
+  return made;
+}
+
+InputController& PlayerBuilder::BuildInput(Engine::Scene& scene, Engine::Transform& canvas, InputType type,
+                                           bool multiTouch) {
+  Engine::Scene::ConstructionScope scope(scene);
+  Engine::RectTransform& rect = RectChild(scene, canvas, "InputController");
+  StretchOver(rect);
+  auto& input = rect.gameObject().AddComponent<InputController>();
+  Engine::RectTransform& catcherRect = RectChild(scene, rect, "RaycastCatcher");
+  StretchOver(catcherRect);
+  auto& catcher = catcherRect.gameObject().AddComponent<Engine::Image>();
+  catcher.SetColor(Color(0.0f, 0.0f, 0.0f, 0.0f));
+  catcher.SetRaycastTarget(true);
+  input.SetRaycastCatcher(&catcher);
+  input.SetInputType(type);
+  input.SetMultiTouchEnabled(multiTouch);
+  return input;
+}
+
+PlayerInputIndicator& PlayerBuilder::BuildIndicator(Engine::Scene& scene, Engine::Transform& canvas,
+                                                    std::shared_ptr<Models::FloatVariable> punchCharge,
+                                                    std::shared_ptr<Engine::Material> playerMaterial,
+                                                    float maxDistance) {
+  Engine::Scene::ConstructionScope scope(scene);
+  Engine::RectTransform& rect = RectChild(scene, canvas, "PlayerInputIndicator");
+  StretchOver(rect);
+  auto& indicator = rect.gameObject().AddComponent<PlayerInputIndicator>();
+
+  Engine::RectTransform& base = Square(scene, rect, "Base", 90.0f);
+  auto& baseImage = base.gameObject().AddComponent<Engine::Image>();
+  baseImage.SetColor(Color(1.0f, 1.0f, 1.0f, 0.35f));
+  baseImage.SetRaycastTarget(false);
+
+  Engine::RectTransform& fill = Square(scene, base, "Fill", 90.0f);
+  auto& fillImage = fill.gameObject().AddComponent<Engine::Image>();
+  fillImage.SetType(Engine::ImageType::Filled);
+  fillImage.SetFillMethod(Engine::FillMethod::Radial360);
+  fillImage.SetFillAmount(0.0f);
+  fillImage.SetColor(Color(1.0f, 1.0f, 1.0f, 0.8f));
+  fillImage.SetRaycastTarget(false);
+
+  // Grows from the marker's centre toward the knob through its height.
+  Engine::RectTransform& line = Square(scene, base, "Line", 12.0f);
+  line.SetPivot(Vector2(0.5f, 0.0f));
+  line.SetSizeDelta(Vector2(12.0f, 0.0f));
+  auto& lineImage = line.gameObject().AddComponent<Engine::Image>();
+  lineImage.SetColor(Color(1.0f, 1.0f, 1.0f, 0.6f));
+  lineImage.SetRaycastTarget(false);
+
+  Engine::RectTransform& knob = Square(scene, base, "Knob", 50.0f);
+  auto& knobImage = knob.gameObject().AddComponent<Engine::Image>();
+  knobImage.SetColor(Color(1.0f, 1.0f, 1.0f, 0.9f));
+  knobImage.SetRaycastTarget(false);
+
+  // A bar across the marker: swipe left or right.
+  Engine::RectTransform& arrows = Square(scene, base, "Arrows", 160.0f);
+  arrows.SetSizeDelta(Vector2(160.0f, 8.0f));
+  auto& arrowsImage = arrows.gameObject().AddComponent<Engine::Image>();
+  arrowsImage.SetColor(Color(1.0f, 1.0f, 1.0f, 0.5f));
+  arrowsImage.SetRaycastTarget(false);
+  arrows.gameObject().SetActive(false);
+
+  indicator.SetBase(&base);
+  indicator.SetMiniIndicator(&knob);
+  indicator.SetLine(&line);
+  indicator.SetFillImage(&fillImage);
+  indicator.SetArrows(&arrows.gameObject());
+  indicator.SetMaxDistance(maxDistance);
+  indicator.SetPunchCharge(std::move(punchCharge));
+  indicator.SetPlayerMaterial(std::move(playerMaterial));
+  return indicator;
+}
+
+}  // namespace CpiTemplate::Game::Scripts::Player
