@@ -42,7 +42,8 @@ void ZelTqControllerBase::Start() {
 namespace {
 
 // A new game starts with the gate closed.
-const Engine::StaticFacades::Registrar registrar("ZelTqControllerBase", [] { ZelTqControllerBase::ResetStaticState(); });
+const Engine::StaticFacades::Registrar registrar("ZelTqControllerBase",
+                                                 [] { ZelTqControllerBase::ResetStaticState(); });
 
 }  // namespace
 

@@ -30,7 +30,9 @@ class Screen {
   class ChangedEvent {
    public:
     EventToken Add(Event<>::Handler handler) { return Current().Add(std::move(handler)); }
-    [[nodiscard]] Connection Subscribe(Event<>::Handler handler) { return Current().Subscribe(std::move(handler)); }
+    [[nodiscard]] Connection Subscribe(Event<>::Handler handler) {
+      return Current().Subscribe(std::move(handler));
+    }
     EventToken AddOnce(Event<>::Handler handler) { return Current().AddOnce(std::move(handler)); }
     void Remove(EventToken token) { Current().Remove(token); }
     void Unsubscribe(EventToken token) { Current().Unsubscribe(token); }

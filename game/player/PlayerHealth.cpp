@@ -62,9 +62,7 @@ void PlayerHealth::DealDamage(int amount) {
 namespace {
 
 // The static events keep one game's subscribers: a new game starts without them.
-const Engine::StaticFacades::Registrar registrar("PlayerHealth", [] {
-  PlayerHealth::PlayerDied.Clear();
-});
+const Engine::StaticFacades::Registrar registrar("PlayerHealth", [] { PlayerHealth::PlayerDied.Clear(); });
 
 }  // namespace
 

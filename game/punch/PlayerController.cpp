@@ -311,9 +311,8 @@ Engine::Routine PlayerController::TrajectorySteps(PlayerController* self) {
 namespace {
 
 // The static events keep one game's subscribers: a new game starts without them.
-const Engine::StaticFacades::Registrar registrar("PlayerController", [] {
-  PlayerController::StateChanged.Clear();
-});
+const Engine::StaticFacades::Registrar registrar("PlayerController",
+                                                 [] { PlayerController::StateChanged.Clear(); });
 
 }  // namespace
 

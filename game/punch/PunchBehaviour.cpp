@@ -112,9 +112,7 @@ void PunchBehaviour::OnCollisionEnter(const Engine::Collision& collision) {
 namespace {
 
 // The static events keep one game's subscribers: a new game starts without them.
-const Engine::StaticFacades::Registrar registrar("PunchBehaviour", [] {
-  PunchBehaviour::EnemyHit.Clear();
-});
+const Engine::StaticFacades::Registrar registrar("PunchBehaviour", [] { PunchBehaviour::EnemyHit.Clear(); });
 
 }  // namespace
 

@@ -10,7 +10,8 @@ HeadlessPointer::HeadlessPointer(HeadlessPlatform& platform, int pointerId, Poin
 }
 
 void HeadlessPointer::Queue(PointerPhase phase, Vector2 position) {
-  PointerInput::Push(_platform.context(), PointerEvent{phase, position, _pointerId, _kind, InputButton::Left});
+  PointerInput::Push(_platform.context(),
+                     PointerEvent{phase, position, _pointerId, _kind, InputButton::Left});
 }
 
 void HeadlessPointer::Send(PointerPhase phase, Vector2 position) {
