@@ -138,7 +138,7 @@ void GameController::OnGameEnded(bool success) {
 
 namespace {
 
-// The static events keep one game's subscribers: a new game starts without them.
+// A new game starts without the last game's subscribers to the static events.
 const Engine::StaticFacades::Registrar registrar("GameController", [] {
   GameController::Initialized.Clear();
   GameController::InsufficientFundOccured.Clear();

@@ -144,7 +144,7 @@ Engine::Routine InGameController::EndGameSteps(bool success) {
 
 namespace {
 
-// The static events keep one game's subscribers: a new game starts without them.
+// A new game starts without the last game's subscribers to the static events.
 const Engine::StaticFacades::Registrar registrar("InGameController", [] {
   InGameController::GameStarted.Clear();
   InGameController::GameEnded.Clear();

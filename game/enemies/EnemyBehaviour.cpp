@@ -267,7 +267,7 @@ bool EnemyBehaviour::IsTargetable() const {
 
 namespace {
 
-// The static events keep one game's subscribers: a new game starts without them.
+// A new game starts without the last game's subscribers to the static events.
 const Engine::StaticFacades::Registrar registrar("EnemyBehaviour", [] {
   EnemyBehaviour::Died.Clear();
   EnemyBehaviour::Climbed.Clear();

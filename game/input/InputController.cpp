@@ -178,7 +178,7 @@ void InputController::Reset() {
 
 namespace {
 
-// The press state and the static events' subscribers belong to one game.
+// A new game starts unpressed and without the last game's subscribers to the static events.
 const Engine::StaticFacades::Registrar registrar("InputController", [] {
   InputController::ResetStaticState();
   InputController::Pressed.Clear();

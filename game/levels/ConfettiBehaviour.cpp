@@ -41,7 +41,7 @@ Engine::Routine ConfettiBehaviour::LaunchRoutine() {
 
 namespace {
 
-// The static events keep one game's subscribers: a new game starts without them.
+// A new game starts without the last game's subscribers to the static events.
 const Engine::StaticFacades::Registrar registrar("ConfettiBehaviour", [] {
   ConfettiBehaviour::LaunchBegin.Clear();
   ConfettiBehaviour::LaunchEnd.Clear();

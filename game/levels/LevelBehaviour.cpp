@@ -31,7 +31,7 @@ void LevelBehaviour::Complete(bool isSuccess, float delayTime) {
 
 namespace {
 
-// The static events keep one game's subscribers: a new game starts without them.
+// A new game starts without the last game's subscribers to the static events.
 const Engine::StaticFacades::Registrar registrar("LevelBehaviour", [] {
   LevelBehaviour::Loaded.Clear();
   LevelBehaviour::Started.Clear();

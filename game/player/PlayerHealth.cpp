@@ -61,7 +61,7 @@ void PlayerHealth::DealDamage(int amount) {
 
 namespace {
 
-// The static events keep one game's subscribers: a new game starts without them.
+// A new game starts without the last game's subscribers to the static events.
 const Engine::StaticFacades::Registrar registrar("PlayerHealth", [] { PlayerHealth::PlayerDied.Clear(); });
 
 }  // namespace

@@ -224,7 +224,7 @@ void PlayerData::ResetStaticState() {
 
 namespace {
 
-// A new game reads the profile afresh, and the change events keep one game's subscribers.
+// A new game reads the profile afresh and starts without the last game's subscribers to its events.
 const Engine::StaticFacades::Registrar registrar("PlayerData", [] {
   PlayerData::ResetStaticState();
   PlayerData::UpgradesReset.Clear();

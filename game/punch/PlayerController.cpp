@@ -310,7 +310,7 @@ Engine::Routine PlayerController::TrajectorySteps(PlayerController* self) {
 
 namespace {
 
-// The static events keep one game's subscribers: a new game starts without them.
+// A new game starts without the last game's subscribers to the static events.
 const Engine::StaticFacades::Registrar registrar("PlayerController",
                                                  [] { PlayerController::StateChanged.Clear(); });
 

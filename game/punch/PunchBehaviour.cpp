@@ -111,7 +111,7 @@ void PunchBehaviour::OnCollisionEnter(const Engine::Collision& collision) {
 
 namespace {
 
-// The static events keep one game's subscribers: a new game starts without them.
+// A new game starts without the last game's subscribers to the static events.
 const Engine::StaticFacades::Registrar registrar("PunchBehaviour", [] { PunchBehaviour::EnemyHit.Clear(); });
 
 }  // namespace
