@@ -12,6 +12,7 @@
 #include "engine/storage/Prefs.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/Screen.h"
 
@@ -111,6 +112,20 @@ TEST(TwoPlatformsTest, TwoEnginesSideBySideKeepTheirStateApart) {
   EXPECT_EQ(Random::Value(), aDraw);
   EXPECT_EQ(b.context().Generator().GetState(), Random::ProcessGenerator().GetState())
       << "a's seed and draws leave b's sequence alone";
+}
+
+// Each engine's input goes to its own event system, whichever was enabled last in the process.
+TEST(TwoPlatformsTest, EachEngineHasItsOwnEventSystem) {
+  HeadlessPlatform a;
+  HeadlessPlatform b;
+  EventSystem& aEvents = a.scene().CreateGameObject("EventSystem").AddComponent<EventSystem>();
+  EventSystem& bEvents = b.scene().CreateGameObject("EventSystem").AddComponent<EventSystem>();
+  a.Step();
+  EXPECT_EQ(EventSystem::Current(), &aEvents);
+  b.Step();
+  EXPECT_EQ(EventSystem::Current(), &bEvents);
+  bEvents.gameObject().SetActive(false);
+  EXPECT_EQ(EventSystem::Current(), nullptr) << "a's event system does not take b's input";
 }
 
 }  // namespace
