@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
@@ -113,13 +114,16 @@ class ScientificFloat {
     if (a._prefix == 0.0f && b._prefix == 0.0f) return true;
     return a._power == b._power && a._prefix == b._prefix;
   }
+  // Without branches, as the signs of money values change from one operation to the next. Between
+  // values of one sign the order is that of (power, |prefix|), reversed for negatives; the key packs the
+  // pair into one integer (the bit patterns of non-negative floats are ordered as their values), and
+  // flipping every bit reverses the order.
   friend bool operator>(const ScientificFloat& a, const ScientificFloat& b) {
-    int signA = SignOf(a._prefix);
-    int signB = SignOf(b._prefix);
-    if (signA != signB) return signA > signB;
-    if (signA == 0) return false;
-    if (a._power != b._power) return signA > 0 ? a._power > b._power : a._power < b._power;
-    return a._prefix > b._prefix;
+    const int signA = SignOf(a._prefix);
+    const int signB = SignOf(b._prefix);
+    const std::int64_t flip = -static_cast<std::int64_t>(signA < 0);
+    const bool sameSignGreater = ((OrderKey(a) ^ flip) > (OrderKey(b) ^ flip)) & (signA != 0);
+    return (signA > signB) | ((signA == signB) & sameSignGreater);
   }
   friend bool operator<(const ScientificFloat& a, const ScientificFloat& b) { return b > a; }
   friend bool operator>=(const ScientificFloat& a, const ScientificFloat& b) { return a == b || a > b; }
@@ -165,13 +169,32 @@ class ScientificFloat {
   static constexpr std::int64_t kMaxPower = std::numeric_limits<int>::max();
   static constexpr std::int64_t kMinPower = std::numeric_limits<int>::min();
 
-  static int SignOf(float prefix) { return prefix > 0.0f ? 1 : prefix < 0.0f ? -1 : 0; }
+  static int SignOf(float prefix) {
+    return static_cast<int>(prefix > 0.0f) - static_cast<int>(prefix < 0.0f);
+  }
+  static std::int64_t OrderKey(const ScientificFloat& x) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(x._power)) << 32) |
+           (std::bit_cast<std::uint32_t>(x._prefix) & 0x7FFFFFFFu);
+  }
   static std::int64_t Gap(const ScientificFloat& a, const ScientificFloat& b) {
     std::int64_t gap = static_cast<std::int64_t>(a._power) - b._power;
     return gap < 0 ? -gap : gap;
   }
+  // lo <= |x| < hi for finite positive bounds in one compare: the bit patterns of non-negative floats are
+  // ordered as their values, and NaN lies above infinity.
+  static bool MagnitudeIn(float x, std::uint32_t lo, std::uint32_t hi) {
+    return (std::bit_cast<std::uint32_t>(x) & 0x7FFFFFFFu) - lo < hi - lo;
+  }
+  static constexpr std::uint32_t kBitsOfOne = std::bit_cast<std::uint32_t>(1.0f);
+  static constexpr std::uint32_t kBitsOfTen = std::bit_cast<std::uint32_t>(10.0f);
+  static constexpr std::uint32_t kBitsOfHundred = std::bit_cast<std::uint32_t>(100.0f);
+  static constexpr std::uint32_t kBitsOfFloatMax = std::bit_cast<std::uint32_t>(kFloatMax);
+  static constexpr std::uint32_t kBitsOfFloatMin =
+      std::bit_cast<std::uint32_t>(std::numeric_limits<float>::min());
+
   // Float overflow inside a sum or product keeps a finite mantissa instead of an infinity.
   static float ClampPrefix(float x) {
+    if (MagnitudeIn(x, 0, kBitsOfFloatMax)) return x;
     if (x >= kFloatMax) return kClampedPrefix;
     if (x <= -kFloatMax) return -kClampedPrefix;
     return x;
@@ -179,29 +202,30 @@ class ScientificFloat {
 
   // A prefix already in [1, 10) is kept; anything else goes through floor(log10) in NormaliseSlow.
   static Fields Normalise(float prefix, std::int64_t power) {
-    float m = std::fabs(prefix);
-    if (m >= 1.0f && m < 10.0f) return Bounded(prefix, power);
+    if (MagnitudeIn(prefix, kBitsOfOne, kBitsOfTen)) return Bounded(prefix, power);
     return NormaliseSlow(prefix, power);
   }
   static Fields NormaliseSlow(float prefix, std::int64_t power);
   // Powers computed in 64 bits come back into range: above saturates to +-MaxValue, below is zero.
   static Fields Bounded(float prefix, std::int64_t power) {
+    if (static_cast<std::uint64_t>(power - kMinPower) <= static_cast<std::uint64_t>(kMaxPower - kMinPower))
+      return {prefix, static_cast<int>(power)};
     if (power > kMaxPower) return {prefix < 0 ? -kMaxPrefix : kMaxPrefix, INT32_MAX};
-    if (power < kMinPower) return {};
-    return {prefix, static_cast<int>(power)};
+    return {};
   }
 
-  // The two prefixes shifted to the smaller power (at most kMaxAddGap decades apart) and summed in single
-  // precision; the sum is rescaled by 10^floor(log10 |sum|) in double precision.
+  // The two prefixes shifted to the smaller power (at most kMaxAddGap decades apart, which the callers
+  // check) and summed in single precision; the sum is rescaled by 10^floor(log10 |sum|) in double
+  // precision.
   static Fields AddInternal(float prefixA, float prefixB, int powerA, int powerB) {
+    static_assert(kMaxAddGap <= detail::kPow10fHigh);
     int m = std::min(powerA, powerB);
-    float sA = ClampPrefix(detail::Pow10f(static_cast<std::int64_t>(powerA) - m) * prefixA);
-    float sB = ClampPrefix(detail::Pow10f(static_cast<std::int64_t>(powerB) - m) * prefixB);
+    float sA = ClampPrefix(detail::kPow10f[static_cast<size_t>(powerA - m - detail::kPow10fLow)] * prefixA);
+    float sB = ClampPrefix(detail::kPow10f[static_cast<size_t>(powerB - m - detail::kPow10fLow)] * prefixB);
     float s = sA + sB;
     if (s == 0.0f) return {};
-    float magnitude = std::fabs(s);
-    if (!(magnitude >= std::numeric_limits<float>::min() && magnitude <= kFloatMax)) return AddUnusual(s, m);
-    int n = detail::FloorLog10(magnitude);
+    if (!MagnitudeIn(s, kBitsOfFloatMin, kBitsOfFloatMax + 1)) return AddUnusual(s, m);
+    int n = detail::FloorLog10(std::fabs(s));
     float scaled = static_cast<float>(static_cast<double>(s) / detail::Pow10(n));
     return Normalise(ClampPrefix(scaled), static_cast<std::int64_t>(m) + n);
   }
@@ -213,10 +237,10 @@ class ScientificFloat {
   // largest float below 100, whose log10 rounds to 2), ends on the same fields by either k.
   static Fields MultiplyInternal(float prefixA, float prefixB, std::int64_t powerA, std::int64_t powerB) {
     float q = prefixA * prefixB;
-    float magnitude = std::fabs(q);
-    if (!(magnitude >= 1.0f && magnitude < 100.0f)) return MultiplyUnusual(q, powerA, powerB);
-    if (magnitude < 10.0f) return Normalise(q, powerA + powerB);
-    return Normalise(q / 10.0f, powerA + powerB + 1);
+    if (!MagnitudeIn(q, kBitsOfOne, kBitsOfHundred)) return MultiplyUnusual(q, powerA, powerB);
+    // Computed rather than branched on, as a product crosses 10 about half the time; q / 1 is q.
+    const int tens = static_cast<int>((std::bit_cast<std::uint32_t>(q) & 0x7FFFFFFFu) >= kBitsOfTen);
+    return Normalise(q / (1.0f + 9.0f * static_cast<float>(tens)), powerA + powerB + tens);
   }
   static Fields MultiplyUnusual(float q, std::int64_t powerA, std::int64_t powerB);
   [[noreturn]] static void ThrowDivideByZero();

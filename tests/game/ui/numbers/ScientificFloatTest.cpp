@@ -170,6 +170,15 @@ Fields ReferenceMultiply(float prefixA, float prefixB, std::int64_t powerA, std:
                             powerA + powerB + k);
 }
 
+// The numeric order, step by step: sign first, then power (reversed below zero), then prefix.
+bool ReferenceGreater(const ScientificFloat& a, const ScientificFloat& b) {
+  auto sign = [](float prefix) { return prefix > 0.0f ? 1 : prefix < 0.0f ? -1 : 0; };
+  if (sign(a.Prefix()) != sign(b.Prefix())) return sign(a.Prefix()) > sign(b.Prefix());
+  if (sign(a.Prefix()) == 0) return false;
+  if (a.Power() != b.Power()) return sign(a.Prefix()) > 0 ? a.Power() > b.Power() : a.Power() < b.Power();
+  return a.Prefix() > b.Prefix();
+}
+
 void ExpectArithmeticAsStated(const ScientificFloat& a, const ScientificFloat& b) {
   const std::string what = a.ToString() + " and " + b.ToString();
   const float pa = a.Prefix();
@@ -182,9 +191,11 @@ void ExpectArithmeticAsStated(const ScientificFloat& a, const ScientificFloat& b
   ExpectFields(a - b, difference.prefix, static_cast<int>(difference.power), what + ": difference");
   ExpectFields(a * b, product.prefix, static_cast<int>(product.power), what + ": product");
   ExpectFields(a / b, quotient.prefix, static_cast<int>(quotient.power), what + ": quotient");
+  EXPECT_EQ(a > b, ReferenceGreater(a, b)) << what;
+  EXPECT_EQ(b > a, ReferenceGreater(b, a)) << what;
 }
 
-TEST(ScientificFloatTest, ArithmeticMatchesTheStatedStepsOverMoneyValues) {
+TEST(ScientificFloatTest, ArithmeticAndOrderMatchTheStatedSteps) {
   // Prefixes at the ends of [1, 10) and where products cross 10 and 100, with gaps up to the 30 decades
   // a sum still looks at.
   const float prefixes[] = {1.0f,      1.0000001f, 1.5f,     2.0f,  3.1622776f, 3.1622777f, 5.0f,
