@@ -117,6 +117,14 @@ TEST_F(RoutineHostTest, HostDestroyedStopsItsRoutines) {
   EXPECT_FALSE(h.IsRunning());
 }
 
+TEST_F(RoutineHostTest, ANamedRoutineHeldByReferenceLivesOnPastItsStatement) {
+  auto&& named = Steps(&out, Wait::NextFrame).Named("steps");
+  RoutineHandle h = host.StartCoroutine(std::move(named));
+  EXPECT_EQ(out, (std::vector<std::string>{"begin"}));
+  host.StopCoroutine("steps");
+  EXPECT_FALSE(h.IsRunning());
+}
+
 TEST_F(RoutineHostTest, StartOnAnInactiveHostIsRefusedWithAnError) {
   Engine::LogCapture log;
   host.gameObject().SetActive(false);
