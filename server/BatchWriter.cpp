@@ -1,0 +1,117 @@
+#include "server/BatchWriter.h"
+
+#include <cstdio>
+
+#include "server/DbError.h"
+
+namespace Server {
+
+struct BatchWriter::Job {
+  Work work;
+  bool finished = false;
+  bool ok = false;
+  bool failed = false;  // the work itself threw; its savepoint was undone
+  std::mutex mutex;
+  std::condition_variable done;
+};
+
+BatchWriter::BatchWriter(std::unique_ptr<Database> db, size_t maxBatch)
+    : db_(std::move(db)), dialect_(db_->GetDialect()), maxBatch_(maxBatch == 0 ? 1 : maxBatch) {
+  thread_ = std::thread([this] { Loop(); });
+}
+
+BatchWriter::~BatchWriter() {
+  Stop();
+}
+
+bool BatchWriter::Run(Work work) {
+  auto job = std::make_shared<Job>();
+  job->work = std::move(work);
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return false;
+    queue_.push_back(job);
+  }
+  wake_.notify_one();
+  std::unique_lock lock(job->mutex);
+  job->done.wait(lock, [&] { return job->finished; });
+  return job->ok;
+}
+
+void BatchWriter::Stop() {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_ && !thread_.joinable()) return;
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  if (thread_.joinable()) thread_.join();
+}
+
+void BatchWriter::Loop() {
+  for (;;) {
+    std::deque<std::shared_ptr<Job>> batch;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;  // stopping, and everything queued has been committed
+      while (!queue_.empty() && batch.size() < maxBatch_) {
+        batch.push_back(std::move(queue_.front()));
+        queue_.pop_front();
+      }
+    }
+    RunBatch(batch);
+    for (auto& job : batch) {
+      {
+        std::lock_guard lock(job->mutex);
+        job->finished = true;
+      }
+      job->done.notify_one();
+    }
+  }
+}
+
+void BatchWriter::RunBatch(std::deque<std::shared_ptr<Job>>& batch) {
+  constexpr int kAttempts = 4;
+  for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+    bool retry = false;
+    try {
+      db_->Begin();
+      for (auto& job : batch) {
+        job->failed = false;
+        db_->Execute("SAVEPOINT unit");
+        try {
+          job->work(*db_);
+          db_->Execute("RELEASE SAVEPOINT unit");
+        } catch (const DbError& e) {
+          if (e.Retryable()) throw;
+          std::fprintf(stderr, "error: database: %s\n", e.what());
+          db_->Execute("ROLLBACK TO SAVEPOINT unit");
+          db_->Execute("RELEASE SAVEPOINT unit");
+          job->failed = true;
+        } catch (const std::exception& e) {
+          std::fprintf(stderr, "error: request work: %s\n", e.what());
+          db_->Execute("ROLLBACK TO SAVEPOINT unit");
+          db_->Execute("RELEASE SAVEPOINT unit");
+          job->failed = true;
+        }
+      }
+      db_->Execute("COMMIT");
+      for (auto& job : batch) job->ok = !job->failed;
+      return;
+    } catch (const DbError& e) {
+      std::fprintf(stderr, "error: database transaction (attempt %d): %s\n", attempt, e.what());
+      retry = e.Retryable();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "error: database transaction: %s\n", e.what());
+    }
+    try {
+      db_->Execute("ROLLBACK");
+    } catch (const DbError&) {
+    }
+    if (!retry) break;
+  }
+  for (auto& job : batch) job->ok = false;
+}
+
+}  // namespace Server
