@@ -164,25 +164,43 @@ int Service::Run() {
   });
 
   const std::string base = options_.basePath;
-  http->Post(".*", [&](const httplib::Request& req, httplib::Response& res) {
-    if (req.path.rfind("/admin/", 0) == 0) {
-      Send(res, admin.Handle("POST", req.path, req.body, req.get_header_value("Authorization")));
+  // The body is read here rather than by the HTTP layer, which would refuse form bodies over 8 KiB and parse
+  // them leniently; the limit of kMaxBody still applies.
+  http->Post(".*", [&](const httplib::Request& req, httplib::Response& res,
+                       const httplib::ContentReader& reader) {
+    std::string body;
+    const bool complete = reader([&](const char* data, size_t length) {
+      if (body.size() + length > kMaxBody) return false;
+      body.append(data, length);
+      return true;
+    });
+    const bool isAdmin = req.path.rfind("/admin/", 0) == 0;
+    const bool underBase = req.path.size() > base.size() && req.path.compare(0, base.size(), base) == 0 &&
+                           req.path[base.size()] == '/';
+    const std::string endpoint = underBase ? req.path.substr(base.size()) : "";
+    if (!isAdmin) SetCors(origins, req, res);
+    if (!complete) {
+      res.set_header("Connection", "close");
+      const bool tooLarge = body.size() >= kMaxBody || res.status == 413;
+      Send(res, Reply::Error(tooLarge ? Reply::kTooLarge : Reply::kBadRequest, TrackerApi::JudgedBy(endpoint),
+                             tooLarge ? "body too large" : "incomplete body"));
       return;
     }
-    SetCors(origins, req, res);
-    if (req.path.size() <= base.size() || req.path.compare(0, base.size(), base) != 0 ||
-        req.path[base.size()] != '/') {
+    if (isAdmin) {
+      Send(res, admin.Handle("POST", req.path, body, req.get_header_value("Authorization")));
+      return;
+    }
+    if (!underBase) {
       Send(res, Reply::Error(Reply::kNotFound, Reply::Judged::ByStatus, "unknown endpoint"));
       return;
     }
-    const std::string endpoint = req.path.substr(base.size());
     const std::string type = req.get_header_value("Content-Type");
     if (!type.empty() && type.rfind("application/x-www-form-urlencoded", 0) != 0) {
       Send(res, Reply::Error(Reply::kBadRequest, TrackerApi::JudgedBy(endpoint),
                              "the body must be application/x-www-form-urlencoded"));
       return;
     }
-    Send(res, tracker.Handle(endpoint, req.body));
+    Send(res, tracker.Handle(endpoint, body));
   });
   http->Put("/admin/.*", [&](const httplib::Request& req, httplib::Response& res) {
     Send(res, admin.Handle("PUT", req.path, req.body, req.get_header_value("Authorization")));

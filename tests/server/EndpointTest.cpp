@@ -184,6 +184,18 @@ TEST_P(EndpointTest, SessionDataStoresEntriesAndImpressionsOnceAndConfirmsKeys) 
   EXPECT_EQ(Rows("SELECT COUNT(*) FROM sessions WHERE confirmed = 1"), std::vector<std::string>{"3"});
 }
 
+TEST_P(EndpointTest, ABacklogOfSessionEntriesGoesInOneRequest) {
+  // A client that was offline for a while sends hundreds of entries at once: well past 8 KiB of form.
+  json list = json::array();
+  for (int i = 0; i < 400; ++i)
+    list.push_back({{"k", Player() + "_" + std::to_string(1700000000 + 30 * i)}, {"d", 30}, {"i", "{}"}});
+  const json data = {{"impressionDataList", list}};
+  const auto answer = Client().Tracker(
+      "/updateSessionData", TrackerClient::With({{"playerId", Player()}, {"sessionData", data.dump()}}));
+  EXPECT_EQ(answer.status, 200) << answer.body;
+  EXPECT_EQ(Rows("SELECT COUNT(*), SUM(duration) FROM sessions"), std::vector<std::string>{"400|12000"});
+}
+
 TEST_P(EndpointTest, LegacySessionReportIsStored) {
   const auto answer = Client().Tracker("/updateSession", TrackerClient::With({{"playerId", Player()},
                                                                               {"duration", "95"},
