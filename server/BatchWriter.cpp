@@ -109,7 +109,9 @@ void BatchWriter::RunBatch(std::deque<std::shared_ptr<Job>>& batch) {
       db_->Execute("ROLLBACK");
     } catch (const DbError&) {
     }
-    if (!retry) break;
+    // SQLite has already waited its busy time-out; only a conflict between PostgreSQL transactions is
+    // worth another round at once.
+    if (!retry || dialect_ == Database::Dialect::Sqlite) break;
   }
   for (auto& job : batch) job->ok = false;
 }

@@ -31,6 +31,7 @@ class BackendTest : public ::testing::TestWithParam<std::string> {
   // The rows of a query on the database, each as its columns' texts ("NULL" for null) joined by "|".
   std::vector<std::string> Rows(const std::string& sql, const std::vector<Server::SqlValue>& params = {});
   const std::string& Url() const { return url_; }
+  std::vector<std::unique_ptr<ServerProcess>>& servers() { return servers_; }
 
  private:
   std::string url_;
