@@ -25,6 +25,7 @@ namespace {
 struct RequestContext {
   std::chrono::steady_clock::time_point start{};
   int64_t playerId = 0;
+  std::string acceptEncoding;
 };
 thread_local RequestContext tlsRequest;
 
@@ -122,6 +123,12 @@ int Service::Run() {
   const int threads = options_.threads;
   http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
   http->set_tcp_nodelay(true);
+  // The HTTP layer's default also sets SO_REUSEPORT, which lets a second service bind a busy port and take
+  // half of its connections; a busy port must be an error.
+  http->set_socket_options([](int sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   http->set_keep_alive_max_count(100000);
   http->set_keep_alive_timeout(5);
   http->set_read_timeout(options_.readTimeoutSeconds, 0);
@@ -130,7 +137,10 @@ int Service::Run() {
 
   const auto& origins = options_.corsOrigins;
   http->set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
-    tlsRequest = RequestContext{std::chrono::steady_clock::now(), 0};
+    tlsRequest = RequestContext{std::chrono::steady_clock::now(), 0, req.get_header_value("Accept-Encoding")};
+    // Answers are never compressed on the fly: API answers are small, and the site's files are compressed
+    // at build time (the HTTP layer would compress those a second time).
+    const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
     if (req.path == "/healthz" || limiter.Allow(req.remote_addr))
       return httplib::Server::HandlerResponse::Unhandled;
     SetCors(origins, req, res);
@@ -210,7 +220,7 @@ int Service::Run() {
       Send(res, admin.Handle("GET", req.path, req.body, req.get_header_value("Authorization")));
       return;
     }
-    const auto file = site.Find(req.path, req.get_header_value("Accept-Encoding"));
+    const auto file = site.Find(req.path, tlsRequest.acceptEncoding);
     if (!file) {
       Send(res, Reply::Error(Reply::kNotFound, Reply::Judged::ByStatus, "not found"));
       return;

@@ -71,8 +71,12 @@ std::string ServerProcess::BinaryPath() {
   return BRAKKOR_SERVER_PATH;
 }
 
-ServerProcess::ServerProcess(std::string databaseUrl, std::vector<std::string> extraArgs)
-    : databaseUrl_(std::move(databaseUrl)), extraArgs_(std::move(extraArgs)), logPath_(TempLogPath()) {}
+ServerProcess::ServerProcess(std::string databaseUrl, std::vector<std::string> extraArgs,
+                             std::vector<std::string> environment)
+    : databaseUrl_(std::move(databaseUrl)),
+      extraArgs_(std::move(extraArgs)),
+      environment_(std::move(environment)),
+      logPath_(TempLogPath()) {}
 
 ServerProcess::~ServerProcess() {
   if (pid_ > 0) Stop();
@@ -89,7 +93,11 @@ bool ServerProcess::Start() {
     args.push_back("0");
   }
   args.insert(args.end(), extraArgs_.begin(), extraArgs_.end());
-  pid_ = Spawn(args, logPath_, {std::string("BRAKKOR_ADMIN_TOKEN=") + kAdminToken});
+  std::vector<std::string> environment = environment_;
+  bool tokenGiven = false;
+  for (const auto& e : environment) tokenGiven = tokenGiven || e.rfind("BRAKKOR_ADMIN_TOKEN=", 0) == 0;
+  if (!tokenGiven) environment.push_back(std::string("BRAKKOR_ADMIN_TOKEN=") + kAdminToken);
+  pid_ = Spawn(args, logPath_, environment);
   const std::regex listening(R"(listening on https?://[^:]+:(\d+))");
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < deadline) {
@@ -148,7 +156,16 @@ int ServerProcess::RunToEnd(const std::vector<std::string>& args, std::string& o
   full.insert(full.end(), args.begin(), args.end());
   const pid_t pid = Spawn(full, logPath, environment);
   int status = 0;
-  waitpid(pid, &status, 0);
+  // A service that should have refused to start but listens instead is stopped, and fails the caller.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   std::ifstream in(logPath);
   std::ostringstream text;
   text << in.rdbuf();

@@ -13,7 +13,9 @@ class ServerProcess {
  public:
   static constexpr const char* kAdminToken = "test-admin-token-0123456789";
 
-  ServerProcess(std::string databaseUrl, std::vector<std::string> extraArgs = {});
+  // `environment` holds NAME=VALUE entries; the admin token is set unless it names BRAKKOR_ADMIN_TOKEN.
+  ServerProcess(std::string databaseUrl, std::vector<std::string> extraArgs = {},
+                std::vector<std::string> environment = {});
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
@@ -39,6 +41,7 @@ class ServerProcess {
 
   std::string databaseUrl_;
   std::vector<std::string> extraArgs_;
+  std::vector<std::string> environment_;
   std::string logPath_;
   pid_t pid_ = -1;
   int port_ = 0;
