@@ -15,9 +15,11 @@ struct BatchWriter::Job {
   std::condition_variable done;
 };
 
-BatchWriter::BatchWriter(std::unique_ptr<Database> db, size_t maxBatch)
-    : db_(std::move(db)), dialect_(db_->GetDialect()), maxBatch_(maxBatch == 0 ? 1 : maxBatch) {
-  thread_ = std::thread([this] { Loop(); });
+BatchWriter::BatchWriter(std::vector<std::unique_ptr<Database>> connections, size_t maxBatch)
+    : connections_(std::move(connections)),
+      dialect_(connections_.at(0)->GetDialect()),
+      maxBatch_(maxBatch == 0 ? 1 : maxBatch) {
+  for (auto& db : connections_) threads_.emplace_back([this, &db = *db] { Loop(db); });
 }
 
 BatchWriter::~BatchWriter() {
@@ -41,14 +43,15 @@ bool BatchWriter::Run(Work work) {
 void BatchWriter::Stop() {
   {
     std::lock_guard lock(mutex_);
-    if (stopping_ && !thread_.joinable()) return;
     stopping_ = true;
   }
-  wake_.notify_one();
-  if (thread_.joinable()) thread_.join();
+  wake_.notify_all();
+  for (auto& thread : threads_) {
+    if (thread.joinable()) thread.join();
+  }
 }
 
-void BatchWriter::Loop() {
+void BatchWriter::Loop(Database& db) {
   for (;;) {
     std::deque<std::shared_ptr<Job>> batch;
     {
@@ -60,7 +63,7 @@ void BatchWriter::Loop() {
         queue_.pop_front();
       }
     }
-    RunBatch(batch);
+    RunBatch(db, batch);
     for (auto& job : batch) {
       {
         std::lock_guard lock(job->mutex);
@@ -71,32 +74,32 @@ void BatchWriter::Loop() {
   }
 }
 
-void BatchWriter::RunBatch(std::deque<std::shared_ptr<Job>>& batch) {
+void BatchWriter::RunBatch(Database& db, std::deque<std::shared_ptr<Job>>& batch) {
   constexpr int kAttempts = 4;
   for (int attempt = 1; attempt <= kAttempts; ++attempt) {
     bool retry = false;
     try {
-      db_->Begin();
+      db.Begin();
       for (auto& job : batch) {
         job->failed = false;
-        db_->Execute("SAVEPOINT unit");
+        db.Execute("SAVEPOINT unit");
         try {
-          job->work(*db_);
-          db_->Execute("RELEASE SAVEPOINT unit");
+          job->work(db);
+          db.Execute("RELEASE SAVEPOINT unit");
         } catch (const DbError& e) {
           if (e.Retryable()) throw;
           std::fprintf(stderr, "error: database: %s\n", e.what());
-          db_->Execute("ROLLBACK TO SAVEPOINT unit");
-          db_->Execute("RELEASE SAVEPOINT unit");
+          db.Execute("ROLLBACK TO SAVEPOINT unit");
+          db.Execute("RELEASE SAVEPOINT unit");
           job->failed = true;
         } catch (const std::exception& e) {
           std::fprintf(stderr, "error: request work: %s\n", e.what());
-          db_->Execute("ROLLBACK TO SAVEPOINT unit");
-          db_->Execute("RELEASE SAVEPOINT unit");
+          db.Execute("ROLLBACK TO SAVEPOINT unit");
+          db.Execute("RELEASE SAVEPOINT unit");
           job->failed = true;
         }
       }
-      db_->Execute("COMMIT");
+      db.Execute("COMMIT");
       for (auto& job : batch) job->ok = !job->failed;
       return;
     } catch (const DbError& e) {
@@ -106,7 +109,7 @@ void BatchWriter::RunBatch(std::deque<std::shared_ptr<Job>>& batch) {
       std::fprintf(stderr, "error: database transaction: %s\n", e.what());
     }
     try {
-      db_->Execute("ROLLBACK");
+      db.Execute("ROLLBACK");
     } catch (const DbError&) {
     }
     // SQLite has already waited its busy time-out; only a conflict between PostgreSQL transactions is

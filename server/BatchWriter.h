@@ -6,14 +6,17 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "server/Database.h"
 
 namespace Server {
 
-// Owns the database connection and runs every unit of work on one thread. Work that arrives while a
-// transaction commits waits and then goes into the next transaction together, so many concurrent requests
-// share one commit (one disk flush). A unit's result is handed back only after its transaction is durable.
+// Owns the database connections and runs every unit of work on one thread per connection. Work that arrives
+// while a transaction commits waits and then goes into the next transaction together, so many concurrent
+// requests share one commit (one disk flush). A unit's result is handed back only after its transaction is
+// durable. SQLite gets one connection (it has one writer anyway); PostgreSQL several, whose transactions
+// overlap.
 // Each unit runs inside a savepoint: a unit that fails is undone alone; a conflict between processes
 // (deadlock, serialization failure) runs the whole transaction again.
 class BatchWriter {
@@ -24,7 +27,8 @@ class BatchWriter {
   // Called once: committed true when the work's writes are durable.
   using Done = std::function<void(bool committed)>;
 
-  BatchWriter(std::unique_ptr<Database> db, size_t maxBatch);
+  // `connections` must not be empty and must all be of one dialect.
+  BatchWriter(std::vector<std::unique_ptr<Database>> connections, size_t maxBatch);
   ~BatchWriter();
 
   // Runs `work` in the next transaction and blocks until it is committed or failed. Returns false when
@@ -37,17 +41,17 @@ class BatchWriter {
 
  private:
   struct Job;
-  void Loop();
-  void RunBatch(std::deque<std::shared_ptr<Job>>& batch);
+  void Loop(Database& db);
+  void RunBatch(Database& db, std::deque<std::shared_ptr<Job>>& batch);
 
-  std::unique_ptr<Database> db_;
+  std::vector<std::unique_ptr<Database>> connections_;
   Database::Dialect dialect_;
   size_t maxBatch_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::shared_ptr<Job>> queue_;
   bool stopping_ = false;
-  std::thread thread_;
+  std::vector<std::thread> threads_;
 };
 
 }  // namespace Server

@@ -72,6 +72,7 @@ options:
   --rate-burst N            requests a client address may send at once (default 2 x the rate)
   --test-receipt-prefix P   payments are accepted only for receipts starting with P (default "test:")
   --max-batch N             most requests committed in one transaction (default 256)
+  --db-connections N        PostgreSQL connections, each committing its own batches (default 32)
   --read-timeout S          seconds a client may take to send a request (default 5)
   --no-access-log           do not write one line per request
   --help                    this text
@@ -166,6 +167,12 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
       if (!value(text)) return std::nullopt;
       if (!ParseCount(text, 1, 100000, options.maxBatch)) {
         error = "--max-batch needs a number from 1 to 100000";
+        return std::nullopt;
+      }
+    } else if (flag == "--db-connections") {
+      if (!value(text)) return std::nullopt;
+      if (!ParseCount(text, 1, 256, options.dbConnections)) {
+        error = "--db-connections needs a number from 1 to 256";
         return std::nullopt;
       }
     } else if (flag == "--read-timeout") {

@@ -24,6 +24,7 @@ class ServerOptions {
   double rateBurst = 100;
   std::string testReceiptPrefix = "test:";
   int maxBatch = 256;
+  int dbConnections = 32;  // PostgreSQL only; SQLite always has one writer
   int readTimeoutSeconds = 5;
   bool accessLog = true;
   bool help = false;

@@ -14,6 +14,7 @@
 #include "server/DbError.h"
 #include "server/RateLimiter.h"
 #include "server/Schema.h"
+#include "server/SqliteCheckpointer.h"
 #include "server/StaticSite.h"
 #include "server/TrackerApi.h"
 
@@ -96,7 +97,23 @@ int Service::Run() {
     return 2;
   }
   const std::string description = db->Describe();
-  BatchWriter writer(std::move(db), static_cast<size_t>(options_.maxBatch));
+  std::unique_ptr<SqliteCheckpointer> checkpointer;
+  if (db->GetDialect() == Database::Dialect::Sqlite) {
+    checkpointer =
+        std::make_unique<SqliteCheckpointer>(options_.databaseUrl.substr(std::string("sqlite:").size()));
+  }
+  std::vector<std::unique_ptr<Database>> connections;
+  const int count = db->GetDialect() == Database::Dialect::Postgres ? options_.dbConnections : 1;
+  connections.push_back(std::move(db));
+  while (static_cast<int>(connections.size()) < count) {
+    auto more = Database::Open(options_.databaseUrl, error);
+    if (!more) {
+      std::fprintf(stderr, "error: database: %s\n", error.c_str());
+      return 2;
+    }
+    connections.push_back(std::move(more));
+  }
+  BatchWriter writer(std::move(connections), static_cast<size_t>(options_.maxBatch));
   TrackerApi tracker(writer, TrackerApi::Options{options_.testReceiptPrefix});
   AdminApi admin(writer, options_.adminToken);
   RateLimiter limiter(options_.rateLimit, options_.rateBurst);

@@ -41,6 +41,8 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::string& path, st
     result->Execute("PRAGMA journal_mode=WAL");
     result->Execute("PRAGMA synchronous=FULL");
     result->Execute("PRAGMA foreign_keys=ON");
+    // Checkpoints run in the background (SqliteCheckpointer); this is only the backstop if they fall behind.
+    result->Execute("PRAGMA wal_autocheckpoint=20000");
   } catch (const DbError& e) {
     error = "cannot use " + path + ": " + e.what();
     return nullptr;

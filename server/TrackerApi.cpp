@@ -251,26 +251,48 @@ Reply TrackerApi::Initialize(const Form& form) {
     if (!game) return Unauthorized(kEnvelope);
     const int64_t now = Clock::NowMs();
     // An upsert on (game, device): concurrent first starts of one device, in this process or another,
-    // end with one player.
-    auto rows = db.Query(
-        "INSERT INTO players (id, game_id, device_id, created_at) VALUES ($1, $2, $3, $4) "
-        "ON CONFLICT (game_id, device_id) DO NOTHING RETURNING id",
-        {candidateId, common.gameId, deviceId, now});
+    // end with one player. A returning device is only read, so it takes no row lock.
+    auto rows =
+        db.Query("SELECT id FROM players WHERE game_id = $1 AND device_id = $2", {common.gameId, deviceId});
+    if (rows.empty()) {
+      rows = db.Query(
+          "INSERT INTO players (id, game_id, device_id, created_at) VALUES ($1, $2, $3, $4) "
+          "ON CONFLICT (game_id, device_id) DO NOTHING RETURNING id",
+          {candidateId, common.gameId, deviceId, now});
+    }
     if (rows.empty()) {
       rows =
           db.Query("SELECT id FROM players WHERE game_id = $1 AND device_id = $2", {common.gameId, deviceId});
     }
     if (rows.empty()) throw DbError("player row missing after upsert", true);
     const int64_t playerId = ToInt(rows[0][0]);
-    db.Query(
-        "INSERT INTO devices (player_id, platform, environment, user_age, lang, device_model, device_os, "
-        "client_version, updated_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) "
-        "ON CONFLICT (player_id) DO UPDATE SET platform = excluded.platform, environment = "
-        "excluded.environment, "
-        "user_age = excluded.user_age, lang = excluded.lang, device_model = excluded.device_model, "
-        "device_os = excluded.device_os, client_version = excluded.client_version, updated_at = "
-        "excluded.updated_at",
-        {playerId, platform, environment, userAge, lang, deviceModel, deviceOs, clientVersion, now});
+    const std::vector<SqlValue> device = {platform,    environment, userAge,      lang,
+                                          deviceModel, deviceOs,    clientVersion};
+    const auto stored = db.Query(
+        "SELECT platform, environment, user_age, lang, device_model, device_os, client_version FROM devices "
+        "WHERE player_id = $1",
+        {playerId});
+    const auto same = [&] {
+      if (stored.empty()) return false;
+      for (size_t i = 0; i < device.size(); ++i) {
+        const std::string text = std::holds_alternative<int64_t>(device[i])
+                                     ? std::to_string(std::get<int64_t>(device[i]))
+                                     : std::get<std::string>(device[i]);
+        if (stored[0][i] != text) return false;
+      }
+      return true;
+    };
+    if (!same()) {
+      db.Query(
+          "INSERT INTO devices (player_id, platform, environment, user_age, lang, device_model, device_os, "
+          "client_version, updated_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) "
+          "ON CONFLICT (player_id) DO UPDATE SET platform = excluded.platform, environment = "
+          "excluded.environment, "
+          "user_age = excluded.user_age, lang = excluded.lang, device_model = excluded.device_model, "
+          "device_os = excluded.device_os, client_version = excluded.client_version, "
+          "updated_at = excluded.updated_at",
+          {playerId, platform, environment, userAge, lang, deviceModel, deviceOs, clientVersion, now});
+    }
     if (advertiserId) {
       db.Query(
           "INSERT INTO advertiser_ids (player_id, advertiser_id, updated_at) VALUES ($1, $2, $3) "

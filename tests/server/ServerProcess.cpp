@@ -92,6 +92,9 @@ bool ServerProcess::Start() {
     args.push_back("--rate-limit");
     args.push_back("0");
   }
+  // Enough for the tests' concurrency, and quick to open.
+  args.push_back("--db-connections");
+  args.push_back("4");
   args.insert(args.end(), extraArgs_.begin(), extraArgs_.end());
   std::vector<std::string> environment = environment_;
   bool tokenGiven = false;

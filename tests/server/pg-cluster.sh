@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Starts or stops a throwaway PostgreSQL cluster for the service's tests.
-#   pg-cluster.sh start DIR   initialises DIR/data, starts the server on a free loopback port, writes DIR/port
+#   pg-cluster.sh start DIR [durable]
+#                             initialises DIR/data, starts the server on a free loopback port, writes DIR/port;
+#                             fsync is off unless "durable" is given (benchmarks want real commits)
 #   pg-cluster.sh stop DIR    stops it and removes DIR
 # Without PostgreSQL's binaries, start writes nothing and succeeds, except under CI=true, where it fails.
 set -euo pipefail
 cmd="${1:?start or stop}"
 dir="${2:?folder}"
+fsync="-c fsync=off"
+[ "${3:-}" = "durable" ] && fsync=""
 
 pgbin=""
 for candidate in /usr/lib/postgresql/*/bin; do
@@ -41,7 +45,7 @@ case "$cmd" in
     for _ in 1 2 3 4 5 6 7 8; do
       port=$((20000 + RANDOM % 40000))
       if as_pg "$pgbin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
-        -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200" start >/dev/null; then
+        -o "-p $port -k $dir -c listen_addresses=127.0.0.1 $fsync -c max_connections=300" start >/dev/null; then
         started=1
         break
       fi
