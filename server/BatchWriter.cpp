@@ -10,7 +10,7 @@ struct BatchWriter::Job {
   Work work;
   bool finished = false;
   bool ok = false;
-  bool failed = false;  // the work itself threw; its savepoint was undone
+  bool excluded = false;  // the work itself threw; the batch ran again without it
   std::mutex mutex;
   std::condition_variable done;
 };
@@ -75,36 +75,42 @@ void BatchWriter::Loop(Database& db) {
 }
 
 void BatchWriter::RunBatch(Database& db, std::deque<std::shared_ptr<Job>>& batch) {
-  constexpr int kAttempts = 4;
-  for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-    bool retry = false;
+  // A unit that fails is rare: the transaction is then undone and run again without it, which keeps the
+  // common case free of savepoints (a round trip each on PostgreSQL). Every such round excludes one more
+  // unit, so the loop ends.
+  for (auto& job : batch) job->excluded = false;
+  constexpr int kConflictAttempts = 4;
+  int conflicts = 0;
+  for (;;) {
+    bool conflict = false;
+    bool unitFailed = false;
     try {
       db.Begin();
       for (auto& job : batch) {
-        job->failed = false;
-        db.Execute("SAVEPOINT unit");
+        if (job->excluded) continue;
         try {
           job->work(db);
-          db.Execute("RELEASE SAVEPOINT unit");
         } catch (const DbError& e) {
           if (e.Retryable()) throw;
           std::fprintf(stderr, "error: database: %s\n", e.what());
-          db.Execute("ROLLBACK TO SAVEPOINT unit");
-          db.Execute("RELEASE SAVEPOINT unit");
-          job->failed = true;
+          unitFailed = true;
         } catch (const std::exception& e) {
           std::fprintf(stderr, "error: request work: %s\n", e.what());
-          db.Execute("ROLLBACK TO SAVEPOINT unit");
-          db.Execute("RELEASE SAVEPOINT unit");
-          job->failed = true;
+          unitFailed = true;
+        }
+        if (unitFailed) {
+          job->excluded = true;
+          break;
         }
       }
-      db.Execute("COMMIT");
-      for (auto& job : batch) job->ok = !job->failed;
-      return;
+      if (!unitFailed) {
+        db.Execute("COMMIT");
+        for (auto& job : batch) job->ok = !job->excluded;
+        return;
+      }
     } catch (const DbError& e) {
-      std::fprintf(stderr, "error: database transaction (attempt %d): %s\n", attempt, e.what());
-      retry = e.Retryable();
+      std::fprintf(stderr, "error: database transaction: %s\n", e.what());
+      conflict = e.Retryable();
     } catch (const std::exception& e) {
       std::fprintf(stderr, "error: database transaction: %s\n", e.what());
     }
@@ -112,9 +118,10 @@ void BatchWriter::RunBatch(Database& db, std::deque<std::shared_ptr<Job>>& batch
       db.Execute("ROLLBACK");
     } catch (const DbError&) {
     }
+    if (unitFailed) continue;
     // SQLite has already waited its busy time-out; only a conflict between PostgreSQL transactions is
     // worth another round at once.
-    if (!retry || dialect_ == Database::Dialect::Sqlite) break;
+    if (!conflict || dialect_ == Database::Dialect::Sqlite || ++conflicts >= kConflictAttempts) break;
   }
   for (auto& job : batch) job->ok = false;
 }

@@ -17,7 +17,7 @@ namespace Server {
 // requests share one commit (one disk flush). A unit's result is handed back only after its transaction is
 // durable. SQLite gets one connection (it has one writer anyway); PostgreSQL several, whose transactions
 // overlap.
-// Each unit runs inside a savepoint: a unit that fails is undone alone; a conflict between processes
+// A unit that fails is undone alone (the others run again without it); a conflict between processes
 // (deadlock, serialization failure) runs the whole transaction again.
 class BatchWriter {
  public:

@@ -111,6 +111,7 @@ std::string InitBody(const std::string& deviceExpression) {
 class ServiceProcess {
  public:
   ServiceProcess(const std::string& url, const fs::path& log) {
+    std::fflush(nullptr);  // or the child would print what is still buffered here
     pid_ = fork();
     if (pid_ == 0) {
       freopen(log.c_str(), "w", stdout);
