@@ -32,15 +32,20 @@ struct GameRow {
   std::string remoteSettings;
 };
 
-// An unknown game and a wrong key give the same answer, so the answer does not reveal which games exist.
+// An unknown game and a wrong key give the same answer, and take the same time, so the answer does not
+// reveal which games exist. `rows` come from games: secret_salt and secret_hash first.
+bool KeyMatches(const std::vector<SqlRow>& rows, const std::string& secret) {
+  const std::string salt = rows.empty() ? std::string(32, '0') : rows[0][0].value_or("");
+  const std::string expected = rows.empty() ? std::string(64, '0') : rows[0][1].value_or("");
+  const bool match = Crypto::ConstantTimeEqual(Crypto::SecretHash(salt, secret), expected);
+  return !rows.empty() && match;
+}
+
 std::optional<GameRow> Authenticate(Database& db, int64_t gameId, const std::string& secret) {
   const auto rows = db.Query(
       "SELECT secret_salt, secret_hash, game_settings, remote_settings FROM games WHERE game_id = $1",
       {gameId});
-  const std::string salt = rows.empty() ? std::string(32, '0') : rows[0][0].value_or("");
-  const std::string expected = rows.empty() ? std::string(64, '0') : rows[0][1].value_or("");
-  const bool match = Crypto::ConstantTimeEqual(Crypto::SecretHash(salt, secret), expected);
-  if (rows.empty() || !match) return std::nullopt;
+  if (!KeyMatches(rows, secret)) return std::nullopt;
   return GameRow{rows[0][2].value_or("{}"), rows[0][3].value_or("{}")};
 }
 
@@ -247,42 +252,51 @@ Reply TrackerApi::Initialize(const Form& form) {
 
   const int64_t candidateId = Crypto::RandomPlayerId();
   return RunWork(writer_, kEnvelope, [&](Database& db) {
-    const auto game = Authenticate(db, common.gameId, common.secret);
-    if (!game) return Unauthorized(kEnvelope);
+    // The game, its key and the device model's quality in one read.
+    const auto game = db.Query(
+        "SELECT secret_salt, secret_hash, game_settings, remote_settings, "
+        "(SELECT quality FROM quality_settings WHERE game_id = $1 AND device_model = $2) "
+        "FROM games WHERE game_id = $1",
+        {common.gameId, deviceModel});
+    if (!KeyMatches(game, common.secret)) return Unauthorized(kEnvelope);
     const int64_t now = Clock::NowMs();
-    // An upsert on (game, device): concurrent first starts of one device, in this process or another,
-    // end with one player. A returning device is only read, so it takes no row lock.
-    auto rows =
-        db.Query("SELECT id FROM players WHERE game_id = $1 AND device_id = $2", {common.gameId, deviceId});
-    if (rows.empty()) {
-      rows = db.Query(
+
+    // The player with their device and A/B assignment. A returning device is only read, so it takes no
+    // row lock; a new one is an upsert on (game, device), so concurrent first starts of one device, in
+    // this process or another, end with one player.
+    static const std::string kPlayer =
+        "SELECT p.id, d.platform, d.environment, d.user_age, d.lang, d.device_model, d.device_os, "
+        "d.client_version, "
+        "a.test_id, a.group_id FROM players p LEFT JOIN devices d ON d.player_id = p.id "
+        "LEFT JOIN ab_assignments a ON a.player_id = p.id WHERE p.game_id = $1 AND p.device_id = $2";
+    auto player = db.Query(kPlayer, {common.gameId, deviceId});
+    if (player.empty()) {
+      const auto created = db.Query(
           "INSERT INTO players (id, game_id, device_id, created_at) VALUES ($1, $2, $3, $4) "
           "ON CONFLICT (game_id, device_id) DO NOTHING RETURNING id",
           {candidateId, common.gameId, deviceId, now});
-    }
-    if (rows.empty()) {
-      rows =
-          db.Query("SELECT id FROM players WHERE game_id = $1 AND device_id = $2", {common.gameId, deviceId});
-    }
-    if (rows.empty()) throw DbError("player row missing after upsert", true);
-    const int64_t playerId = ToInt(rows[0][0]);
-    const std::vector<SqlValue> device = {platform,    environment, userAge,      lang,
-                                          deviceModel, deviceOs,    clientVersion};
-    const auto stored = db.Query(
-        "SELECT platform, environment, user_age, lang, device_model, device_os, client_version FROM devices "
-        "WHERE player_id = $1",
-        {playerId});
-    const auto same = [&] {
-      if (stored.empty()) return false;
-      for (size_t i = 0; i < device.size(); ++i) {
-        const std::string text = std::holds_alternative<int64_t>(device[i])
-                                     ? std::to_string(std::get<int64_t>(device[i]))
-                                     : std::get<std::string>(device[i]);
-        if (stored[0][i] != text) return false;
+      if (!created.empty()) {
+        SqlRow row(10);
+        row[0] = created[0][0];
+        player.push_back(std::move(row));
+      } else {
+        player = db.Query(kPlayer, {common.gameId, deviceId});
       }
-      return true;
-    };
-    if (!same()) {
+    }
+    if (player.empty()) throw DbError("player row missing after upsert", true);
+    const SqlRow& found = player[0];
+    const int64_t playerId = ToInt(found[0]);
+
+    const std::vector<std::string> device = {std::to_string(platform),
+                                             std::to_string(environment),
+                                             std::to_string(userAge),
+                                             lang,
+                                             deviceModel,
+                                             deviceOs,
+                                             clientVersion};
+    bool sameDevice = true;
+    for (size_t i = 0; i < device.size(); ++i) sameDevice = sameDevice && found[i + 1] == device[i];
+    if (!sameDevice) {
       db.Query(
           "INSERT INTO devices (player_id, platform, environment, user_age, lang, device_model, device_os, "
           "client_version, updated_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) "
@@ -303,49 +317,45 @@ Reply TrackerApi::Initialize(const Form& form) {
 
     json answer = json::object();
     answer["playerId"] = playerId;
-    auto assignment =
-        db.Query("SELECT test_id, group_id FROM ab_assignments WHERE player_id = $1", {playerId});
-    if (assignment.empty()) {
-      const auto tests = db.Query(
-          "SELECT test_id FROM ab_tests WHERE game_id = $1 AND active = 1 ORDER BY test_id DESC LIMIT 1",
+    std::optional<std::pair<int64_t, int64_t>> assignment;
+    std::optional<std::string> groupSettings;
+    if (found[8] && found[9]) {
+      assignment.emplace(ToInt(found[8]), ToInt(found[9]));
+      const auto overrides =
+          db.Query("SELECT settings FROM ab_groups WHERE game_id = $1 AND test_id = $2 AND group_id = $3",
+                   {common.gameId, assignment->first, assignment->second});
+      if (!overrides.empty()) groupSettings = overrides[0][0];
+    } else {
+      // A player without an assignment joins the game's newest active test, if it has one.
+      const auto groups = db.Query(
+          "SELECT test_id, group_id, weight, settings FROM ab_groups WHERE game_id = $1 AND test_id = "
+          "(SELECT MAX(test_id) FROM ab_tests WHERE game_id = $1 AND active = 1) ORDER BY group_id",
           {common.gameId});
-      if (!tests.empty()) {
-        const int64_t testId = ToInt(tests[0][0]);
-        std::vector<AbAssigner::Group> groups;
-        for (const auto& row : db.Query("SELECT group_id, weight FROM ab_groups WHERE game_id = $1 AND "
-                                        "test_id = $2 ORDER BY group_id",
-                                        {common.gameId, testId})) {
-          groups.push_back({ToInt(row[0]), ToInt(row[1])});
-        }
-        const int64_t groupId = AbAssigner::Pick(playerId, testId, groups);
+      if (!groups.empty()) {
+        std::vector<AbAssigner::Group> weights;
+        for (const auto& row : groups) weights.push_back({ToInt(row[1]), ToInt(row[2])});
+        const int64_t testId = ToInt(groups[0][0]);
+        const int64_t groupId = AbAssigner::Pick(playerId, testId, weights);
         if (groupId >= 0) {
           db.Query(
               "INSERT INTO ab_assignments (player_id, test_id, group_id, updated_at) VALUES ($1, $2, $3, $4) "
               "ON CONFLICT (player_id) DO NOTHING",
               {playerId, testId, groupId, now});
-          assignment =
-              db.Query("SELECT test_id, group_id FROM ab_assignments WHERE player_id = $1", {playerId});
+          assignment.emplace(testId, groupId);
+          for (const auto& row : groups) {
+            if (ToInt(row[1]) == groupId) groupSettings = row[3];
+          }
         }
       }
     }
-    std::optional<std::string> groupSettings;
-    if (!assignment.empty()) {
-      const int64_t testId = ToInt(assignment[0][0]);
-      const int64_t groupId = ToInt(assignment[0][1]);
-      answer["abTestId"] = testId;
-      answer["abTestGroup"] = groupId;
-      const auto overrides =
-          db.Query("SELECT settings FROM ab_groups WHERE game_id = $1 AND test_id = $2 AND group_id = $3",
-                   {common.gameId, testId, groupId});
-      if (!overrides.empty()) groupSettings = overrides[0][0];
+    if (assignment) {
+      answer["abTestId"] = assignment->first;
+      answer["abTestGroup"] = assignment->second;
     }
-    answer["gameSettings"] = game->gameSettings;
-    answer["settings"] = MergeSettings(game->remoteSettings, groupSettings);
+    answer["gameSettings"] = game[0][2].value_or("{}");
+    answer["settings"] = MergeSettings(game[0][3].value_or("{}"), groupSettings);
     answer["serverTime"] = now;
-    const auto quality =
-        db.Query("SELECT quality FROM quality_settings WHERE game_id = $1 AND device_model = $2",
-                 {common.gameId, deviceModel});
-    if (!quality.empty()) answer["qualitySetting"] = ToInt(quality[0][0]);
+    if (game[0][4]) answer["qualitySetting"] = ToInt(game[0][4]);
     Reply reply = Reply::Ok(std::move(answer));
     reply.playerId = playerId;
     return reply;
