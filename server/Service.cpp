@@ -48,6 +48,7 @@ void SetCors(const std::vector<std::string>& origins, const httplib::Request& re
 
 void Send(httplib::Response& res, const Reply& reply) {
   res.status = reply.status;
+  if (reply.status == 401) res.set_header("WWW-Authenticate", "Bearer");
   res.set_content(reply.Text(), "application/json");
   tlsRequest.playerId = reply.playerId;
 }
@@ -278,6 +279,9 @@ int Service::Run() {
         "  curl -X POST %s://%s:%d/admin/games -H \"Authorization: Bearer $BRAKKOR_ADMIN_TOKEN\" "
         "-d '{\"gameId\": 42, \"secretKey\": \"...\"}'\n",
         tls ? "https" : "http", options_.host.c_str(), port);
+  }
+  if (admin.Enabled() && options_.adminToken.size() < 16) {
+    std::printf("brakkor-server: warning: the admin token is short; use at least 16 random characters\n");
   }
   if (!admin.Enabled()) {
     std::printf(
