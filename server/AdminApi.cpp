@@ -1,5 +1,6 @@
 #include "server/AdminApi.h"
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <vector>
@@ -77,6 +78,40 @@ std::vector<std::string> Segments(const std::string& path) {
   return parts;
 }
 
+// The client reads the game-settings record member by member into typed fields; a member of another type
+// would break its start for good, so the admin API refuses it.
+std::string GameSettingsError(const json& settings) {
+  static const std::vector<std::pair<std::string, char>> kinds = {{"adjustFirstOpenEvent", 's'},
+                                                                  {"adjustFirstLevelCompletedEvent", 's'},
+                                                                  {"adjustInterstitialAttemptEvent", 's'},
+                                                                  {"adjustInterstitialShowEvent", 's'},
+                                                                  {"adjustRewardedShowEvent", 's'},
+                                                                  {"adjustPaymentInitEvent", 's'},
+                                                                  {"adjustGiftEvent", 's'},
+                                                                  {"minClientVersion", 'n'},
+                                                                  {"appStoreId", 's'},
+                                                                  {"trackProgress", 'b'},
+                                                                  {"pushEnabled", 'b'},
+                                                                  {"liveTuneEnabled", 'b'},
+                                                                  {"subscriptionEnabled", 'b'},
+                                                                  {"leaderboardEnabled", 'b'},
+                                                                  {"legacyMarketingEnabled", 'b'}};
+  for (const auto& [key, value] : settings.items()) {
+    const auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return k.first == key; });
+    if (kind == kinds.end()) return "gameSettings has no member " + key;
+    const bool ok = kind->second == 's'   ? value.is_string() || value.is_null()
+                    : kind->second == 'n' ? value.is_number()
+                                          : value.is_boolean();
+    if (!ok) {
+      return "gameSettings." + key + " must be " +
+             (kind->second == 's'   ? "a string or null"
+              : kind->second == 'n' ? "a number"
+                                    : "true or false");
+    }
+  }
+  return "";
+}
+
 bool ParseId(const std::string& text, int64_t& id) {
   return RequestFields::ParseInteger(text, id) && id > 0;
 }
@@ -127,6 +162,8 @@ Reply AdminApi::CreateGame(const std::string& body) {
   json settings = json::object();
   if (request->contains("gameSettings")) {
     if (!(*request)["gameSettings"].is_object()) return Failure(400, "gameSettings must be an object");
+    if (auto error = GameSettingsError((*request)["gameSettings"]); !error.empty())
+      return Failure(400, error);
     for (const auto& [key, value] : (*request)["gameSettings"].items()) gameSettings[key] = value;
   }
   if (request->contains("settings")) {
@@ -158,6 +195,10 @@ Reply AdminApi::UpdateGame(int64_t gameId, const std::string& body) {
   }
   if (request->contains("gameSettings") && !(*request)["gameSettings"].is_object()) {
     return Failure(400, "gameSettings must be an object");
+  }
+  if (request->contains("gameSettings")) {
+    if (auto error = GameSettingsError((*request)["gameSettings"]); !error.empty())
+      return Failure(400, error);
   }
   if (request->contains("settings") && !(*request)["settings"].is_object()) {
     return Failure(400, "settings must be an object");

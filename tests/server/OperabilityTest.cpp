@@ -136,6 +136,17 @@ TEST_F(OperabilityTest, AdminApiNeedsItsTokenAndManagesGames) {
   EXPECT_EQ(client.Admin("POST", "/admin/games", R"({"gameId": "42"})", token).status, 400);
   EXPECT_EQ(client.Admin("POST", "/admin/games", "[" + std::string(100000, '['), token).status, 400);
   EXPECT_EQ(client.Admin("GET", "/admin/games/43", "", token).status, 404);
+  // A settings member of the wrong type would break every client's start: refused.
+  EXPECT_EQ(
+      client.Admin("PUT", "/admin/games/42", R"({"gameSettings": {"trackProgress": "yes"}})", token).status,
+      400);
+  EXPECT_EQ(client.Admin("PUT", "/admin/games/42", R"({"gameSettings": {"noSuchMember": 1}})", token).status,
+            400);
+  const auto changed =
+      client.Admin("PUT", "/admin/games/42", R"({"gameSettings": {"minClientVersion": 1.5}})", token);
+  EXPECT_EQ(changed.status, 200);
+  EXPECT_EQ(changed.json["gameSettings"]["minClientVersion"], 1.5);
+  EXPECT_EQ(changed.json["gameSettings"]["trackProgress"], true) << "members not given stay";
 
   const int64_t player = client.Initialize("admin-device");
   ASSERT_NE(player, 0);
