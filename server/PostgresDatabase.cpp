@@ -14,11 +14,12 @@ std::string ConnectionError(PGconn* conn) {
   return text;
 }
 
-// Deadlocks and serialization failures go away when the transaction runs again; so does a lost connection.
+// Deadlocks and serialization failures go away when the transaction runs again; so does a lost or cut
+// connection (class 08, and 57P: the server ended the session), after a reconnect.
 bool IsRetryable(const char* sqlstate) {
   if (sqlstate == nullptr) return true;
   return std::strcmp(sqlstate, "40P01") == 0 || std::strcmp(sqlstate, "40001") == 0 ||
-         std::strncmp(sqlstate, "08", 2) == 0;
+         std::strncmp(sqlstate, "08", 2) == 0 || std::strncmp(sqlstate, "57P", 3) == 0;
 }
 
 }  // namespace

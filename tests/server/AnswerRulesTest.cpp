@@ -164,6 +164,20 @@ TEST_P(AnswerRulesTest, APerAddressRateLimitAnswers429WithARetryableCode) {
   EXPECT_EQ(client.Get("/healthz").status, 200) << "health checks are not limited";
 }
 
+TEST_P(AnswerRulesTest, TheServiceReconnectsWhenItsDatabaseSessionsAreCut) {
+  if (GetParam() != "postgresql") GTEST_SKIP() << "SQLite has no sessions to cut";
+  auto db = Db();
+  const auto cut = db->Query(
+      "SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = current_database() "
+      "AND pid <> pg_backend_pid()",
+      {});
+  ASSERT_NE(cut[0][0], "0");
+  for (int i = 0; i < 8; ++i) {
+    const auto answer = Client().Tracker("/initialize", TrackerClient::InitializeFields("device-a"));
+    EXPECT_EQ(answer.Code(), 0) << answer.body;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, AnswerRulesTest, ::testing::Values("sqlite", "postgresql"),
                          BackendTest::ParamName);
 
