@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <regex>
+#include <thread>
 
 #include "server/AccessLog.h"
 #include "server/AdminApi.h"
@@ -61,8 +62,19 @@ Service::~Service() = default;
 
 void Service::Stop() {
   stopRequested_ = true;
-  std::lock_guard lock(mutex_);
-  if (http_ != nullptr) http_->stop();
+  // Between binding and listening the HTTP layer ignores a stop, so wait for it to listen (Run skips
+  // listening once it sees the flag, and then clears http_).
+  for (int attempt = 0; attempt < 2000; ++attempt) {
+    {
+      std::lock_guard lock(mutex_);
+      if (http_ == nullptr) return;
+      if (http_->is_running()) {
+        http_->stop();
+        return;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 int Service::Run() {
