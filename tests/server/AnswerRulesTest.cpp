@@ -152,7 +152,8 @@ TEST_P(AnswerRulesTest, CrossOriginPostsFromConfiguredOriginsOnly) {
 
 TEST_P(AnswerRulesTest, APerAddressRateLimitAnswers429WithARetryableCode) {
   Server().Stop();
-  auto& server = StartServer({"--rate-limit", "1", "--rate-burst", "3"});
+  // A refill of one request per 100 s: a slow machine cannot earn a fourth request during the test.
+  auto& server = StartServer({"--rate-limit", "0.01", "--rate-burst", "3"});
   TrackerClient client(server.Port());
   std::vector<int> statuses;
   for (int i = 0; i < 6; ++i)

@@ -44,6 +44,18 @@ class Load {
       });
     }
   }
+  // Waits until `count` devices were acknowledged (or ten seconds passed), so a slow machine still kills a
+  // service that has acknowledged writes.
+  void WaitFor(size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      {
+        std::lock_guard lock(mutex_);
+        if (players_.size() >= count && steps_.size() >= count / 2) return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
   void Finish() {
     stop_ = true;
     for (auto& t : threads_) t.join();
@@ -85,7 +97,7 @@ class DurabilityTest : public BackendTest {
 TEST_P(DurabilityTest, Kill9UnderLoadLosesNoAcknowledgedWrite) {
   Load load(Server().Port());
   load.Start(8);
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  load.WaitFor(50);
   Server().Kill();
   load.Finish();
   StartServer();
@@ -98,7 +110,7 @@ TEST_P(DurabilityTest, Kill9UnderLoadLosesNoAcknowledgedWrite) {
 TEST_P(DurabilityTest, AGracefulStopFinishesRequestsAndCommitsTheirWrites) {
   Load load(Server().Port());
   load.Start(8);
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  load.WaitFor(50);
   EXPECT_EQ(Server().Stop(), 0);
   load.Finish();
   ExpectStored(load);
