@@ -29,4 +29,6 @@ check utils 'game|leaderboard|navigation|templates|coroutine|tq|analytics|debug|
 check coroutine 'game|leaderboard|navigation|templates|tq|analytics|debug|app'
 check navigation 'game|leaderboard|templates|tq|analytics|debug|app'
 check game 'app'
+# The backend service is a program of its own: it includes nothing of the game or its engine.
+check server 'engine|game|leaderboard|navigation|templates|coroutine|utils|tq|analytics|debug|app'
 exit $status
