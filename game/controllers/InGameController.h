@@ -19,7 +19,6 @@ class InGameController : public ZelkoUtils::SingletonBehaviour<InGameController>
   using Callback = std::function<void()>;
   using LevelBehaviour = ::CpiTemplate::Game::Scripts::Levels::LevelBehaviour;
 
-  static constexpr const char* LevelTemplatePrefix = "Levels/Level_";
   static constexpr const char* EndGameRoutineName = "InGameController.EndGameRoutine";
 
   // Raised once a level has started (after the in-game panel was asked for).
@@ -27,7 +26,7 @@ class InGameController : public ZelkoUtils::SingletonBehaviour<InGameController>
   // Raised when the player leaves the game-over panel, with the level's outcome.
   static inline Engine::Event<bool> GameEnded;
 
-  // Scene data: the level names in play order; "Levels/Level_" + name is each one's template.
+  // Scene data: the level names in play order; LevelTemplate::PathOf(name) is each one's template.
   const std::vector<std::string>& Levels() const { return _levelList; }
   void SetLevels(std::vector<std::string> levelList) { _levelList = std::move(levelList); }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/levels/LevelTemplate.h"
 #include "tq/ZelTqControllerBase.h"
 
 namespace SessionTest {
@@ -13,7 +14,7 @@ SessionWorld::SessionWorld(Setup setup) {
 
   for (const std::string& name : setup.templates) {
     platform.runtime().resources().RegisterTemplate(
-        "Levels/Level_" + name,
+        CpiTemplate::Game::Scripts::Models::LevelTemplate::PathOf(name),
         [name](Engine::Scene& scene, Engine::Transform* parent) -> Engine::GameObject& {
           Engine::GameObject& root = scene.CreateGameObject("Level_" + name, parent);
           root.AddComponent<LevelBehaviour>();
