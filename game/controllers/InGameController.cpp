@@ -91,21 +91,15 @@ void InGameController::Dispose() {
   Engine::Destroy(level->gameObject());
 }
 
-void InGameController::OnDestroy() {
-  UnRegisterEvents();
-}
-
 void InGameController::RegisterEvents() {
-  UnRegisterEvents();
   Engine::Ref<InGameController> self(this);
-  _levelCompleted = LevelBehaviour::Completed.Add([self](bool isSuccess) {
+  _levelCompleted = LevelBehaviour::Completed.Subscribe([self](bool isSuccess) {
     if (self) self->OnLevelCompleted(isSuccess);
   });
 }
 
 void InGameController::UnRegisterEvents() {
-  if (_levelCompleted) LevelBehaviour::Completed.Remove(_levelCompleted);
-  _levelCompleted = {};
+  _levelCompleted.Disconnect();
 }
 
 void InGameController::StartGame() {

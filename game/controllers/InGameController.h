@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
@@ -48,7 +49,6 @@ class InGameController : public ZelkoUtils::SingletonBehaviour<InGameController>
 
  protected:
   void OnAwake() override {}
-  void OnDestroy() override;
 
  private:
   void RegisterEvents();
@@ -61,7 +61,7 @@ class InGameController : public ZelkoUtils::SingletonBehaviour<InGameController>
 
   std::vector<std::string> _levelList;
   Engine::Ref<LevelBehaviour> _currentLevel;
-  Engine::EventToken _levelCompleted;
+  Engine::Connection _levelCompleted;
 };
 
 }  // namespace CpiTemplate::Game::Scripts::Controllers
