@@ -30,8 +30,7 @@ UpgradeButtonBehaviour& UpgradeButtonTemplate::Build(Engine::Scene& scene, Engin
   button.SetTargetGraphic(&background);
   auto& behaviour = root.gameObject().AddComponent<UpgradeButtonBehaviour>();
 
-  // The pictures keep their shape; only the background takes the pointer, so the whole button is one hit
-  // area.
+  // Pictures keep their shape. Only the background takes the pointer: the button is one hit area.
   auto& icon =
       UiBuilder::Picture(UiBuilder::Element(scene, "Icon", &root, {170.0f, 170.0f}, {0.0f, 25.0f}), white);
   icon.SetPreserveAspect(true);
