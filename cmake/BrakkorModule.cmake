@@ -1,8 +1,41 @@
+# Every target made through these functions is recorded with its folder and its stated
+# dependencies; brakkor_write_layers() writes them out for the layering test, which compares them
+# with what each file includes.
+function(brakkor_record_layer target)
+  file(RELATIVE_PATH dir ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(GLOBAL APPEND PROPERTY BRAKKOR_LAYER_TARGETS ${target})
+  set_property(GLOBAL PROPERTY BRAKKOR_LAYER_DIR_${target} "${dir}")
+  set_property(GLOBAL PROPERTY BRAKKOR_LAYER_DEPS_${target} "${ARGN}")
+endfunction()
+
+# One line per recorded target: its name, its folder, then its stated dependencies.
+function(brakkor_write_layers file)
+  get_property(targets GLOBAL PROPERTY BRAKKOR_LAYER_TARGETS)
+  set(text "")
+  foreach(target IN LISTS targets)
+    get_property(dir GLOBAL PROPERTY BRAKKOR_LAYER_DIR_${target})
+    get_property(deps GLOBAL PROPERTY BRAKKOR_LAYER_DEPS_${target})
+    list(JOIN deps " " deps)
+    string(APPEND text "${target} ${dir} ${deps}\n")
+  endforeach()
+  file(WRITE ${file} "${text}")
+endfunction()
+
+# brakkor_program(<target> SOURCES ... DEPS ...)
+# A program: an executable with its stated dependencies.
+function(brakkor_program target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  brakkor_record_layer(${target} ${ARG_DEPS})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+endfunction()
+
 # brakkor_module(<target> [SOURCES ...] [DEPS ...])
 # A module is a folder and a library target named after it. Headers are included as
 # "folder/Header.h" from the repository root, so the include path is the root.
 function(brakkor_module target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  brakkor_record_layer(${target} ${ARG_DEPS})
   if(ARG_SOURCES)
     add_library(${target} STATIC ${ARG_SOURCES})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -18,6 +51,7 @@ endfunction()
 # One test executable per module; its cases are registered with CTest one by one.
 function(brakkor_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  brakkor_record_layer(${name} ${ARG_DEPS})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "coroutine/CoroutineController.h"
+#include "engine/core/StaticFacades.h"
 #include "engine/log/Debug.h"
 
 namespace ZelkoTQ {
@@ -37,5 +38,13 @@ void ZelTqControllerBase::Start() {
   ZelkoCoroutine::CoroutineController::DoAfterFixedUpdate([] { SetIsInitialized(true); },
                                                           "tqRemoteSettingsInitialization", false);
 }
+
+namespace {
+
+// A new game starts with the gate closed.
+const Engine::StaticFacades::Registrar registrar("ZelTqControllerBase",
+                                                 [] { ZelTqControllerBase::ResetStaticState(); });
+
+}  // namespace
 
 }  // namespace ZelkoTQ

@@ -3,13 +3,10 @@
 #include <algorithm>
 
 #include "game/levels/LevelTemplate.h"
-#include "tq/ZelTqControllerBase.h"
 
 namespace SessionTest {
 
 SessionWorld::SessionWorld(Setup setup) {
-  ZelkoTQ::ZelTqControllerBase::ResetStaticState();
-  PlayerData::ResetStaticState();
   Engine::Prefs::SetInt("PlayerLevel", setup.playerLevel);
 
   for (const std::string& name : setup.templates) {
@@ -78,8 +75,6 @@ SessionWorld::SessionWorld(Setup setup) {
 SessionWorld::~SessionWorld() {
   _connections.clear();
   platform.Quit();
-  ZelkoTQ::ZelTqControllerBase::ResetStaticState();
-  PlayerData::ResetStaticState();
 }
 
 std::string SessionWorld::LoadedLevel() const {
