@@ -1,17 +1,6 @@
 #include "app/desktop/DesktopGame.h"
 
-#include "app/scene/LevelTemplates.h"
-#include "app/scene/MainScene.h"
-#include "engine/resources/ResourceStore.h"
 #include "game/controllers/InGameController.h"
-#include "game/levels/LevelsData.h"
-#include "navigation/Nav.h"
-#include "navigation/PopupManager.h"
-#include "navigation/PopupView.h"
-
-#ifndef BRAKKOR_SOURCE_ASSETS
-#define BRAKKOR_SOURCE_ASSETS "assets"
-#endif
 
 namespace App {
 
@@ -19,13 +8,8 @@ namespace {
 
 using CpiTemplate::Game::Scripts::Controllers::InGameController;
 
-// The game has no main-menu panel, so the back key only closes a popup that offers to be closed.
-void CloseOpenPopup() {
-  ZelkoNavigation::PopupManager* popups = ZelkoNavigation::Nav::Popup();
-  if (!popups) return;
-  ZelkoNavigation::PopupView* popup = popups->ActivePopupView();
-  if (popup && popup->CloseButton) popups->Close();
-}
+static_assert(GameBoot::HasBackKey<Engine::SdlPlatform>,
+              "the window's Escape must reach the game's back key");
 
 }  // namespace
 
@@ -33,7 +17,7 @@ Engine::SdlPlatform::Options DesktopGame::OptionsFor(const DesktopArguments& arg
   Engine::SdlPlatform::Options options;
   if (args.width > 0) options.width = args.width;
   if (args.height > 0) options.height = args.height;
-  options.assetsDirectory = Engine::ResourceStore::DefaultAssetsDirectory(BRAKKOR_SOURCE_ASSETS);
+  options.assetsDirectory = GameBoot::AssetsDirectory();
   if (!args.screenshot.empty()) {
     // Pictures of the same size and content on every machine.
     options.fixedFrameSeconds = 1.0 / 60.0;
@@ -47,13 +31,10 @@ DesktopGame::DesktopGame(const DesktopArguments& args, Engine::SdlPlatform::Opti
 
 bool DesktopGame::Init(std::string* error) {
   if (!_platform.Init(error)) return false;
-  auto levels = CpiTemplate::Game::Scripts::Models::LevelsData::Load();
-  LevelTemplates::Register(_platform.runtime().resources(), levels);
-  _panels = MainScene::Build(_platform.scene(), levels);
-  _platform.SetEscapeHandler(CloseOpenPopup);
+  _boot.Boot(_platform);
   if (_args.bot) {
     // The scripted player plays one level at a time: a fresh one for every level.
-    _bot.emplace(AutoPlayer::Kind::Bot, _panels);
+    _bot.emplace(AutoPlayer::Kind::Bot, _boot.panels());
     _gameEnded = InGameController::GameEnded.Subscribe([this](bool) { _levelEnded = true; });
   }
   return true;
@@ -63,7 +44,7 @@ bool DesktopGame::Step() {
   if (_bot) {
     if (_levelEnded) {
       _levelEnded = false;
-      _bot.emplace(AutoPlayer::Kind::Bot, _panels);
+      _bot.emplace(AutoPlayer::Kind::Bot, _boot.panels());
     }
     _bot->Tick();
   }

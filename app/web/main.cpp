@@ -4,16 +4,15 @@
 #include <memory>
 #include <string>
 
-#include "app/scene/LevelTemplates.h"
-#include "app/scene/MainScene.h"
+#include "app/boot/GameBoot.h"
 #include "app/web/GameStateProbe.h"
 #include "engine/platform/web/WebPlatform.h"
-#include "game/levels/LevelsData.h"
 
 namespace {
 
 // The browser keeps calling into the game after main has given up its stack.
 std::unique_ptr<Engine::WebPlatform> platform;
+App::GameBoot boot;
 std::string lastState;
 
 }  // namespace
@@ -54,9 +53,7 @@ int main() {
     brakkor_show_failure(error.c_str());
     return 1;
   }
-  auto levels = CpiTemplate::Game::Scripts::Models::LevelsData::Load();
-  App::LevelTemplates::Register(platform->runtime().resources(), levels);
-  App::MainScene::Build(platform->scene(), levels);
+  boot.Boot(*platform);
   brakkor_publish_hook();
   platform->Run();
 }
