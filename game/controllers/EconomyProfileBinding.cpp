@@ -19,7 +19,9 @@ void EconomyProfileBinding::Bind() {
   profile.FindUpgradeLevel = [](std::string_view name) -> std::optional<EconomyProfile::LevelAccessor> {
     const PlayerData::UpgradeLevelProperty* level = PlayerData::FindUpgradeLevel(name);
     if (level == nullptr) return std::nullopt;
-    return EconomyProfile::LevelAccessor{level->Get, level->Set};
+    return EconomyProfile::LevelAccessor{level->Get, level->Set, [property = level->Name](int maximum) {
+                                           (void)PlayerData::BoundUpgradeLevel(property, maximum);
+                                         }};
   };
   profile.UpgradeCostBaseFactor = GameConfig::UpgradeCostBaseFactor();
   profile.MoneyUpdated = &PlayerData::MoneyUpdated;
