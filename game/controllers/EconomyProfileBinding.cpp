@@ -16,6 +16,7 @@ void EconomyProfileBinding::Bind() {
   EconomyProfile profile;
   profile.Money = &PlayerData::Money;
   profile.SetMoney = &PlayerData::SetMoney;
+  profile.SaveProgress = [] { (void)PlayerData::SaveProgress(); };
   profile.FindUpgradeLevel = [](std::string_view name) -> std::optional<EconomyProfile::LevelAccessor> {
     const PlayerData::UpgradeLevelProperty* level = PlayerData::FindUpgradeLevel(name);
     if (level == nullptr) return std::nullopt;

@@ -134,6 +134,8 @@ void GameController::OnGameEnded(bool success) {
     const int level = PlayerData::PlayerLevel();
     PlayerData::SetPlayerLevel(level < std::numeric_limits<int>::max() ? level + 1 : level);
   }
+  // The result goes to storage now, not with the next periodic save: the reward is already stored.
+  PlayerData::SaveProgress();
   if (InGameController* inGame = InGameController::Instance()) inGame->Dispose();
   if (ZelkoNavigation::PanelManager* panels = Nav::Panel()) panels->Close();
   LoadMiniGame();

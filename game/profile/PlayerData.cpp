@@ -11,6 +11,7 @@
 #include "game/profile/StatKeys.h"
 #include "game/stats/BoolStat.h"
 #include "game/stats/IntStat.h"
+#include "game/stats/PlayerStats.h"
 
 namespace CpiTemplate::Game::Scripts::Models {
 namespace {
@@ -233,6 +234,10 @@ void PlayerData::SetMoney(const ScientificFloat& value) {
   money = value;
   Engine::Prefs::SetString(MoneyKey, money->ToJsonText());
   if (MoneyUpdated.HasSubscribers()) MoneyUpdated.Raise();
+}
+
+bool PlayerData::SaveProgress() {
+  return MorStats::PlayerStats::SaveDirtyStats();
 }
 
 void PlayerData::ResetUpgradeLevels() {

@@ -74,6 +74,11 @@ class PlayerData {
   // Caches and stores the value at once, then raises MoneyUpdated.
   static void SetMoney(const ScientificFloat& value);
 
+  // Writes the changed stats now, in one store write with the money: called where progress and money change
+  // together (a level's result, a claimed reward, a purchase), so a crash keeps both or neither. False when
+  // storage failed (the stats stay dirty and are retried).
+  static bool SaveProgress();
+
   // Income, scale and length levels back to 1 (each raising its event), then UpgradesReset.
   static void ResetUpgradeLevels();
 
