@@ -31,8 +31,10 @@ namespace App {
 namespace {
 
 constexpr int kDefaultKills = 30;
-// Kill moments after the start: long enough for a boot and a level or two at full speed.
-constexpr int kLatestKillMilliseconds = 1200;
+// The first round runs until the game reports its first level, at most this long; kill moments are then
+// drawn up to half as long again, so they fall before, around and after a level's end in any build.
+constexpr double kFirstLevelLimitSeconds = 120.0;
+constexpr double kWindowPerFirstLevel = 1.5;
 
 double Now() {
   timespec now{};
@@ -113,13 +115,15 @@ Progress FromStore(const Engine::KeyValueStore& store) {
   return p;
 }
 
-// The game playing on `dataDir` until `seconds` after its start, then killed; the lines it printed.
+// The game playing on `dataDir` until `seconds` after its start (or, with `atFirstReport`, until its
+// first report line), then killed; the lines it printed.
 struct Round {
   std::vector<std::string> lines;
   int status = 0;
+  double seconds = 0.0;
 };
 
-Round RunAndKill(const std::string& dataDir, unsigned seed, double seconds) {
+Round RunAndKill(const std::string& dataDir, unsigned seed, double seconds, bool atFirstReport) {
   Round round;
   int pipeEnds[2];
   if (::pipe(pipeEnds) != 0) return round;
@@ -146,7 +150,8 @@ Round RunAndKill(const std::string& dataDir, unsigned seed, double seconds) {
   }
   std::string pending;
   bool open = true;
-  for (double left = seconds; open && left > 0.0; left = start + seconds - Now()) {
+  for (double left = seconds; open && left > 0.0 && !(atFirstReport && !round.lines.empty());
+       left = start + seconds - Now()) {
     pollfd wait{pipeEnds[0], POLLIN, 0};
     if (::poll(&wait, 1, std::max(1, static_cast<int>(left * 1000.0))) <= 0) continue;
     char buffer[4096];
@@ -160,6 +165,7 @@ Round RunAndKill(const std::string& dataDir, unsigned seed, double seconds) {
       round.lines.push_back(pending.substr(0, end));
   }
   ::kill(pid, SIGKILL);
+  round.seconds = Now() - start;
   ::waitpid(pid, &round.status, 0);
   ::close(pipeEnds[0]);
   return round;
@@ -172,16 +178,25 @@ TEST(GameCrashTest, AGameKilledAtRandomMomentsKeepsAReadableStoreAndAllItReporte
   const unsigned seed = std::random_device()();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  std::uniform_int_distribution<int> killAt(0, kLatestKillMilliseconds);
+  double window = 0.0;
 
   Progress stored;
   int reportsSeen = 0;
   const int kills = Kills();
   for (int kill = 0; kill < kills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
-    const Round round = RunAndKill(dataDir, static_cast<unsigned>(random()), killAt(random) / 1000.0);
+    // Every third round is killed just as a level has been reported, the moment its result must be stored.
+    const bool atFirstReport = kill % 3 == 0;
+    const double seconds =
+        atFirstReport ? kFirstLevelLimitSeconds : std::uniform_real_distribution<double>(0.0, window)(random);
+    const Round round = RunAndKill(dataDir, static_cast<unsigned>(random()), seconds, atFirstReport);
     ASSERT_TRUE(WIFSIGNALED(round.status) && WTERMSIG(round.status) == SIGKILL)
         << "the game stopped by itself with status " << round.status;
+    if (kill == 0) {
+      ASSERT_FALSE(round.lines.empty()) << "no level was reported in " << kFirstLevelLimitSeconds << " s";
+      window = kWindowPerFirstLevel * round.seconds;
+      RecordProperty("kill_window_ms", static_cast<int>(window * 1000.0));
+    }
 
     Engine::LogCapture log;
     Engine::KeyValueStore store(std::make_unique<Engine::FileStorageBackend>(dataDir));
