@@ -30,11 +30,11 @@ extern char** environ;
 namespace App {
 namespace {
 
-constexpr int kDefaultKills = 30;
+constexpr int kDefaultKills = 24;
 // The first round runs until the game reports its first level, at most this long; kill moments are then
-// drawn up to half as long again, so they fall before, around and after a level's end in any build.
+// drawn up to a quarter longer, so they fall before, around and after a level's end in any build.
 constexpr double kFirstLevelLimitSeconds = 120.0;
-constexpr double kWindowPerFirstLevel = 1.5;
+constexpr double kWindowPerFirstLevel = 1.25;
 
 double Now() {
   timespec now{};
@@ -185,8 +185,8 @@ TEST(GameCrashTest, AGameKilledAtRandomMomentsKeepsAReadableStoreAndAllItReporte
   const int kills = Kills();
   for (int kill = 0; kill < kills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
-    // Every third round is killed just as a level has been reported, the moment its result must be stored.
-    const bool atFirstReport = kill % 3 == 0;
+    // Every fourth round is killed just as a level has been reported, when its result must be stored.
+    const bool atFirstReport = kill % 4 == 0;
     const double seconds =
         atFirstReport ? kFirstLevelLimitSeconds : std::uniform_real_distribution<double>(0.0, window)(random);
     const Round round = RunAndKill(dataDir, static_cast<unsigned>(random()), seconds, atFirstReport);

@@ -69,24 +69,30 @@ TEST(ProgressStorageTest, AfterEveryFrameTheStoredMoneyNeverRunsAheadOfTheStored
   int progressChanges = 0;
   std::optional<Progress> last;
   std::string failure;
+  std::string image;
+  Engine::StorageImage::Values stored;
   const uint64_t hook = session.platform().context().AddHook(Engine::FramePhase::EndOfFrame, [&] {
     const Progress now = InMemory();
     if (last && !(*last == now)) ++progressChanges;
     last = now;
     if (!failure.empty() || !backend->Image()) return;
-    std::string error;
-    auto values = Engine::StorageImage::Decode(*backend->Image(), &error);
-    if (!values) {
-      failure = "the stored image does not read: " + error;
-      return;
+    // Decoded again only when a save changed it; the game's own state is compared every frame.
+    if (*backend->Image() != image) {
+      image = *backend->Image();
+      std::string error;
+      auto values = Engine::StorageImage::Decode(image, &error);
+      if (!values) {
+        failure = "the stored image does not read: " + error;
+        return;
+      }
+      stored = std::move(*values);
     }
-    auto money = values->find(PlayerData::MoneyKey);
-    const std::string* moneyText =
-        money == values->end() ? nullptr : std::get_if<std::string>(&money->second);
+    auto money = stored.find(PlayerData::MoneyKey);
+    const std::string* moneyText = money == stored.end() ? nullptr : std::get_if<std::string>(&money->second);
     if (!moneyText || *moneyText != PlayerData::Money().ToJsonText()) return;
     ++checked;
-    if (!(Stored(*values) == now))
-      failure = "stored " + Stored(*values).Text() + " with the money of " + now.Text();
+    if (!(Stored(stored) == now))
+      failure = "stored " + Stored(stored).Text() + " with the money of " + now.Text();
   });
   const auto reports = session.PlayLevels(4);
   session.platform().context().RemoveHook(hook);
