@@ -21,8 +21,6 @@ class EconomyProfile {
   struct LevelAccessor {
     std::function<int()> Get;
     std::function<void(int)> Set;
-    // Bounds the level by its upgrade's maximum level (may be empty).
-    std::function<void(int)> SetMaximum;
   };
 
   // PlayerData.Money; the writer persists and raises MoneyUpdated.

@@ -50,8 +50,6 @@ bool UpgradeButtonBehaviour::Init(const Models::Upgrade& data) {
     _data.reset();
     return false;
   }
-  // A stored level beyond the upgrade's last one would buy nothing and overflow what it multiplies.
-  if (_dataProperty->SetMaximum) _dataProperty->SetMaximum(data.MaximumLevel);
   _currentLevel = _dataProperty->Get();
   UpdateButtonUI();
   return true;

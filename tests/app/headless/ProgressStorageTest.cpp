@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/headless/HeadlessArguments.h"
 #include "app/headless/HeadlessSession.h"
 #include "engine/core/Context.h"
+#include "engine/storage/FileStorageBackend.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/storage/MemoryStorageBackend.h"
 #include "engine/storage/StorageImage.h"
 #include "game/profile/PlayerData.h"
@@ -106,6 +113,41 @@ TEST(ProgressStorageTest, AfterEveryFrameTheStoredMoneyNeverRunsAheadOfTheStored
   EXPECT_GE(PlayerData::PlayerLevel(), 4);
   EXPECT_GE(progressChanges, 6);
   EXPECT_GT(checked, 100);
+}
+
+// A stored income level of 357913942 made every kill pay more than an int holds. The game bounds each
+// upgrade level by its upgrade's last level as it boots, before the upgrade panel is ever shown.
+TEST(ProgressStorageTest, AStoredUpgradeLevelBeyondItsUpgradeComesDownToItsLastLevelAtBoot) {
+  char pattern[] = "/tmp/brakkor-progress-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  {
+    Engine::StorageImage::Values values{{std::string(StatKeys::CurrentIncomeLevel), 357913942},
+                                        {std::string(StatKeys::CurrentLengthLevel), 2147483647},
+                                        {std::string(StatKeys::CurrentScaleLevel), 3}};
+    std::ofstream(folder + "/prefs.json") << Engine::StorageImage::Encode(values);
+  }
+  HeadlessArguments arguments;
+  arguments.player = HeadlessArguments::Player::Bot;
+  arguments.playerGiven = true;
+  arguments.seed = 3;
+  arguments.speed = true;
+  arguments.dataDirectory = folder;
+  {
+    HeadlessSession session(arguments);
+    ASSERT_TRUE(session.Booted());
+    EXPECT_EQ(PlayerData::CurrentIncomeLevel(), 40);
+    EXPECT_EQ(PlayerData::CurrentLengthLevel(), 20);
+    EXPECT_EQ(PlayerData::CurrentScaleLevel(), 3);
+    const LevelReport report = session.PlayLevel();
+    EXPECT_GT(report.enemiesKilled, 0);
+    EXPECT_EQ(report.coinsEarned, report.enemiesKilled * 6 * 40);
+  }
+  Engine::KeyValueStore stored(std::make_unique<Engine::FileStorageBackend>(folder));
+  EXPECT_EQ(stored.GetInt(StatKeys::CurrentIncomeLevel), 40);
+  EXPECT_EQ(stored.GetInt(StatKeys::CurrentLengthLevel), 20);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -31,8 +30,6 @@ struct FakeProfile {
       {"CurrentLengthLevel", 1}, {"CurrentScaleLevel", 1}, {"CurrentIncomeLevel", 1}};
   // "Money" and the level property names, in write order.
   std::vector<std::string> writes;
-  // The maximum each level was bounded by.
-  std::map<std::string, int, std::less<>> maxima;
   Engine::Event<> MoneyUpdated;
   Engine::Event<> UpgradesReset;
   Engine::Event<> Loaded;
@@ -50,10 +47,6 @@ struct FakeProfile {
                                            [this, key](int value) {
                                              levels[key] = value;
                                              writes.push_back(key);
-                                           },
-                                           [this, key](int maximum) {
-                                             maxima[key] = maximum;
-                                             levels[key] = std::min(levels[key], maximum);
                                            }};
     };
     profile.MoneyUpdated = &MoneyUpdated;

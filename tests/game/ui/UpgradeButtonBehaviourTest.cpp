@@ -66,16 +66,6 @@ TEST_F(UpgradeButtonTest, PricesFollowTheFixedPolynomialInSinglePrecision) {
   }
 }
 
-// The profile holds the level; the button tells it the upgrade's last level so a stored one beyond it
-// (357913942 overflowed the income) comes down to it.
-TEST_F(UpgradeButtonTest, InitBoundsTheProfileLevelByTheMaximumLevel) {
-  UpgradeButtonBehaviour& button = Button(357913942, 40, 0);
-  EXPECT_EQ(profile.maxima["CurrentLengthLevel"], 40);
-  EXPECT_EQ(button.CurrentLevel(), 40);
-  EXPECT_EQ(profile.levels["CurrentLengthLevel"], 40);
-  EXPECT_TRUE(button.MaxText()->gameObject().ActiveSelf());
-}
-
 TEST_F(UpgradeButtonTest, InitShowsTheAssetOnTheTemplate) {
   UpgradeButtonBehaviour& button = Button(3, 10, 0);
   EXPECT_EQ(button.TitleText()->text(), "Length");
