@@ -19,14 +19,18 @@ std::string HeadlessArguments::Usage() {
          "  --json         one JSON object per level on stdout\n"
          "  --frames N     frames to run (default 600); with a level, the most frames to play it\n"
          "                 (with --levels, each level with its game-over panel)\n"
-         "  --dt SECONDS   real time per frame (default 1/60)\n"
+         "  --dt SECONDS   real time per frame (default 1/60; 0.000001 to 10)\n"
+         "  --data-dir DIR keep the game's store in DIR/prefs.json, as the game does on a\n"
+         "                 player's machine (default: $BRAKKOR_DATA_DIR, else in memory only)\n"
          "  --help         this text\n"
          "Without --level, --levels, --bot, --idle or --json it runs the game for --frames\n"
          "frames and prints one JSON line with the clock. Logs go to stderr.\n";
 }
 
-HeadlessParseResult HeadlessArguments::Parse(const std::vector<std::string>& args) {
+HeadlessParseResult HeadlessArguments::Parse(const std::vector<std::string>& args,
+                                             const char* dataDirVariable) {
   HeadlessArguments parsed;
+  if (dataDirVariable) parsed.dataDirectory = dataDirVariable;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
@@ -41,10 +45,14 @@ HeadlessParseResult HeadlessArguments::Parse(const std::vector<std::string>& arg
     } else if (arg == "--dt") {
       const std::string* text = value();
       auto dt = text ? ParseCommandLineNumber<double>(*text) : std::nullopt;
-      if (!dt || !std::isfinite(*dt) || *dt <= 0.0 || *dt > 10.0) {
-        return {std::nullopt, "--dt needs seconds per frame, above 0 and at most 10"};
+      if (!dt || !std::isfinite(*dt) || *dt < ShortestFrameSeconds || *dt > 10.0) {
+        return {std::nullopt, "--dt needs seconds per frame, from 0.000001 to 10"};
       }
       parsed.frameSeconds = *dt;
+    } else if (arg == "--data-dir") {
+      const std::string* text = value();
+      if (!text || text->empty()) return {std::nullopt, "--data-dir needs a directory"};
+      parsed.dataDirectory = *text;
     } else if (arg == "--seed") {
       const std::string* text = value();
       auto seed = text ? ParseCommandLineNumber<uint32_t>(*text) : std::nullopt;

@@ -19,9 +19,14 @@ struct HeadlessParseResult;
 struct HeadlessArguments {
   enum class Player { Idle, Bot };
 
+  // The shortest frame --dt takes: shorter ones would only make frame counts that no run reaches.
+  static constexpr double ShortestFrameSeconds = 1e-6;
+
   int frames = 600;
   bool framesGiven = false;
   double frameSeconds = 1.0 / 60.0;
+  // Where the game keeps its store (prefs.json), as on a player's machine; empty: in memory only.
+  std::string dataDirectory;
   std::optional<uint32_t> seed;
   std::optional<int> level;
   // Levels to play in a row through the game-over panel; none: one level, up to its completion.
@@ -35,7 +40,9 @@ struct HeadlessArguments {
   // Whether a level is played and reported (rather than the clock run).
   bool PlaysLevel() const { return level.has_value() || levels.has_value() || playerGiven || json; }
 
-  static HeadlessParseResult Parse(const std::vector<std::string>& args);
+  // `dataDirVariable` is $BRAKKOR_DATA_DIR (null when unset): the data directory unless --data-dir says.
+  static HeadlessParseResult Parse(const std::vector<std::string>& args,
+                                   const char* dataDirVariable = nullptr);
   static std::string Usage();
 };
 

@@ -1,5 +1,6 @@
 #include "app/headless/HeadlessSession.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -8,6 +9,7 @@
 #include "engine/core/Connection.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
+#include "engine/storage/FileStorageBackend.h"
 #include "engine/storage/Prefs.h"
 #include "engine/time/TimeState.h"
 #include "game/controllers/InGameController.h"
@@ -40,6 +42,8 @@ HeadlessSession::HeadlessSession(const HeadlessArguments& arguments) : _argument
   if (_arguments.seed) Engine::Random::InitState(static_cast<int>(*_arguments.seed));
   Engine::HeadlessPlatform::Options options;
   options.assetsDirectory = GameBoot::AssetsDirectory();
+  if (!_arguments.dataDirectory.empty())
+    options.storage = std::make_unique<Engine::FileStorageBackend>(_arguments.dataDirectory);
   _platform = std::make_unique<Engine::HeadlessPlatform>(std::move(options));
   if (_arguments.level) Engine::Prefs::SetInt(std::string(StatKeys::PlayerLevel), *_arguments.level);
 
@@ -62,8 +66,11 @@ void HeadlessSession::StepFrame() {
 }
 
 long long HeadlessSession::FrameLimit() const {
-  return _arguments.framesGiven ? _arguments.frames
-                                : static_cast<long long>(LevelTimeLimit / _arguments.frameSeconds);
+  if (_arguments.framesGiven) return _arguments.frames;
+  // Clamped before the conversion: a frame too short to count would overflow it.
+  const double frames =
+      LevelTimeLimit / std::max(_arguments.frameSeconds, HeadlessArguments::ShortestFrameSeconds);
+  return static_cast<long long>(frames);
 }
 
 void HeadlessSession::ReadProfile(LevelReport& report) const {

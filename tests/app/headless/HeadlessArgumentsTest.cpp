@@ -21,6 +21,15 @@ TEST(HeadlessArgumentsTest, ParsesOptionsAndRejectsBadInputWithAClearError) {
       {{"--frames", "12x"}, false, "--frames"},
       {{"--dt", "0"}, false, "--dt"},
       {{"--dt", "nan"}, false, "--dt"},
+      // Frame counts are worked out from --dt: one too short overflowed their conversion.
+      {{"--dt", "1e-17"}, false, "--dt"},
+      {{"--dt", "9e-7"}, false, "--dt"},
+      {{"--dt", "0.000001"}, true, ""},
+      {{"--dt", "10"}, true, ""},
+      {{"--dt", "10.5"}, false, "--dt"},
+      {{"--data-dir", "/tmp/game"}, true, ""},
+      {{"--data-dir"}, false, "--data-dir"},
+      {{"--data-dir", ""}, false, "--data-dir"},
       {{"--seed", "99999999999"}, false, "--seed"},
       {{"--level"}, false, "--level"},
       {{"--level", "0"}, false, "--level"},
@@ -46,6 +55,26 @@ TEST(HeadlessArgumentsTest, ParsesOptionsAndRejectsBadInputWithAClearError) {
   EXPECT_DOUBLE_EQ(parsed->frameSeconds, 0.02);
   EXPECT_EQ(parsed->seed, 42u);
   EXPECT_FALSE(parsed->PlaysLevel());
+}
+
+TEST(HeadlessArgumentsTest, TheDataDirectoryComesFromTheOptionThenTheEnvironmentElseMemory) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* variable;
+    std::string directory;
+  };
+  const Case cases[] = {
+      {{}, nullptr, ""},
+      {{}, "", ""},
+      {{}, "/srv/env", "/srv/env"},
+      {{"--data-dir", "/srv/option"}, "/srv/env", "/srv/option"},
+      {{"--data-dir", "relative/dir"}, nullptr, "relative/dir"},
+  };
+  for (const Case& c : cases) {
+    auto parsed = HeadlessArguments::Parse(c.args, c.variable).arguments;
+    ASSERT_TRUE(parsed) << testing::PrintToString(c.args);
+    EXPECT_EQ(parsed->dataDirectory, c.directory) << testing::PrintToString(c.args);
+  }
 }
 
 TEST(HeadlessArgumentsTest, AnyLevelOptionPlaysALevelAndTheIdlePlayerIsTheDefault) {
