@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
@@ -169,12 +168,14 @@ class ScientificFloat {
   static constexpr std::int64_t kMaxPower = std::numeric_limits<int>::max();
   static constexpr std::int64_t kMinPower = std::numeric_limits<int>::min();
 
+  // A float's bit pattern; the compiler builtin behind std::bit_cast, which the web build's library lacks.
+  static constexpr std::uint32_t BitsOf(float x) { return __builtin_bit_cast(std::uint32_t, x); }
   static int SignOf(float prefix) {
     return static_cast<int>(prefix > 0.0f) - static_cast<int>(prefix < 0.0f);
   }
   static std::int64_t OrderKey(const ScientificFloat& x) {
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(x._power)) << 32) |
-           (std::bit_cast<std::uint32_t>(x._prefix) & 0x7FFFFFFFu);
+           (BitsOf(x._prefix) & 0x7FFFFFFFu);
   }
   static std::int64_t Gap(const ScientificFloat& a, const ScientificFloat& b) {
     std::int64_t gap = static_cast<std::int64_t>(a._power) - b._power;
@@ -183,14 +184,14 @@ class ScientificFloat {
   // lo <= |x| < hi for finite positive bounds in one compare: the bit patterns of non-negative floats are
   // ordered as their values, and NaN lies above infinity.
   static bool MagnitudeIn(float x, std::uint32_t lo, std::uint32_t hi) {
-    return (std::bit_cast<std::uint32_t>(x) & 0x7FFFFFFFu) - lo < hi - lo;
+    return (BitsOf(x) & 0x7FFFFFFFu) - lo < hi - lo;
   }
-  static constexpr std::uint32_t kBitsOfOne = std::bit_cast<std::uint32_t>(1.0f);
-  static constexpr std::uint32_t kBitsOfTen = std::bit_cast<std::uint32_t>(10.0f);
-  static constexpr std::uint32_t kBitsOfHundred = std::bit_cast<std::uint32_t>(100.0f);
-  static constexpr std::uint32_t kBitsOfFloatMax = std::bit_cast<std::uint32_t>(kFloatMax);
+  static constexpr std::uint32_t kBitsOfOne = __builtin_bit_cast(std::uint32_t, 1.0f);
+  static constexpr std::uint32_t kBitsOfTen = __builtin_bit_cast(std::uint32_t, 10.0f);
+  static constexpr std::uint32_t kBitsOfHundred = __builtin_bit_cast(std::uint32_t, 100.0f);
+  static constexpr std::uint32_t kBitsOfFloatMax = __builtin_bit_cast(std::uint32_t, kFloatMax);
   static constexpr std::uint32_t kBitsOfFloatMin =
-      std::bit_cast<std::uint32_t>(std::numeric_limits<float>::min());
+      __builtin_bit_cast(std::uint32_t, std::numeric_limits<float>::min());
 
   // Float overflow inside a sum or product keeps a finite mantissa instead of an infinity.
   static float ClampPrefix(float x) {
@@ -239,7 +240,7 @@ class ScientificFloat {
     float q = prefixA * prefixB;
     if (!MagnitudeIn(q, kBitsOfOne, kBitsOfHundred)) return MultiplyUnusual(q, powerA, powerB);
     // Computed rather than branched on, as a product crosses 10 about half the time; q / 1 is q.
-    const int tens = static_cast<int>((std::bit_cast<std::uint32_t>(q) & 0x7FFFFFFFu) >= kBitsOfTen);
+    const int tens = static_cast<int>((BitsOf(q) & 0x7FFFFFFFu) >= kBitsOfTen);
     return Normalise(q / (1.0f + 9.0f * static_cast<float>(tens)), powerA + powerB + tens);
   }
   static Fields MultiplyUnusual(float q, std::int64_t powerA, std::int64_t powerB);
