@@ -23,6 +23,9 @@ class AdminApi {
   Reply CreateGame(const std::string& body);
   Reply UpdateGame(int64_t gameId, const std::string& body);
   Reply GetGame(int64_t gameId);
+  Reply ListGames();
+  // The dashboard's figures of one game.
+  Reply GetStats(int64_t gameId);
   static Reply GetGameRows(Database& db, int64_t gameId);
   Reply SetQuality(int64_t gameId, const std::string& body);
   Reply SetAbTest(int64_t gameId, int64_t testId, const std::string& body);
