@@ -8,6 +8,7 @@
 #include "server/Clock.h"
 #include "server/Crypto.h"
 #include "server/DashboardStats.h"
+#include "server/DbError.h"
 #include "server/JsonText.h"
 #include "server/RequestFields.h"
 #include "server/TrackerApi.h"
@@ -233,12 +234,32 @@ Reply AdminApi::GetGame(int64_t gameId) {
   return Run(writer_, [&](Database& db) { return GetGameRows(db, gameId); });
 }
 
+Reply AdminApi::Read(const std::function<Reply(Database&)>& work) {
+  std::lock_guard lock(readerMutex_);
+  Database& db = *reader_;
+  try {
+    // One snapshot, so the figures of one answer agree with each other.
+    db.Execute(db.GetDialect() == Database::Dialect::Postgres
+                   ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"
+                   : "BEGIN");
+    Reply reply = work(db);
+    db.Execute("COMMIT");
+    return reply;
+  } catch (const DbError&) {
+    try {
+      db.Execute("ROLLBACK");
+    } catch (...) {
+    }
+    return Failure(503, "storage unavailable, try again");
+  }
+}
+
 Reply AdminApi::ListGames() {
-  return Run(writer_, [&](Database& db) { return Answer(200, {{"games", DashboardStats::Games(db)}}); });
+  return Read([&](Database& db) { return Answer(200, {{"games", DashboardStats::Games(db)}}); });
 }
 
 Reply AdminApi::GetStats(int64_t gameId) {
-  return Run(writer_, [&](Database& db) {
+  return Read([&](Database& db) {
     auto stats = DashboardStats::Read(db, gameId, Clock::NowMs());
     if (stats.is_null()) return Failure(404, "no game " + std::to_string(gameId));
     return Answer(200, std::move(stats));

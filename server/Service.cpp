@@ -134,9 +134,14 @@ int Service::Run() {
     }
     connections.push_back(std::move(more));
   }
+  auto reader = Database::Open(options_.databaseUrl, error);
+  if (!reader) {
+    std::fprintf(stderr, "error: database: %s\n", error.c_str());
+    return 2;
+  }
   BatchWriter writer(std::move(connections), static_cast<size_t>(options_.maxBatch));
   TrackerApi tracker(writer, TrackerApi::Options{options_.testReceiptPrefix});
-  AdminApi admin(writer, options_.adminToken);
+  AdminApi admin(writer, options_.adminToken, std::move(reader));
   RateLimiter limiter(options_.rateLimit, options_.rateBurst);
   AccessLog accessLog(options_.accessLog);
   StaticSite site(options_.siteDir);

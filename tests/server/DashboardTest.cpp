@@ -205,6 +205,51 @@ TEST_P(DashboardTest, TheFiguresAreTheStoredReportsOfTheGame) {
                        {"payment", 3}, {"performance", 3}, {"progress", 11}, {"session", 4}}));
 }
 
+TEST_P(DashboardTest, DailyFiguresFallOnTheirUtcDayAndPlayersBeforeTheWindowCount) {
+  // Rows of earlier days, written as the service would have written them then.
+  const int64_t today = Stats()["serverTime"].get<int64_t>() / 86400000;
+  const int64_t day = 86400000;
+  auto db = Db();
+  ASSERT_NE(db, nullptr);
+  const auto player = [&](int64_t id, const std::string& device, int64_t createdAt) {
+    db->Query("INSERT INTO players (id, game_id, device_id, created_at) VALUES ($1, 42, $2, $3)",
+              {id, device, createdAt});
+  };
+  player(1001, "old", (today - 40) * day + 5);            // before the window
+  player(1002, "two-days", (today - 2) * day + day - 1);  // the last millisecond of that day
+  player(1003, "yesterday", (today - 1) * day);           // its first millisecond
+  db->Query(
+      "INSERT INTO progress_steps (player_id, step_name, step_count, step_duration, status, received_at) "
+      "VALUES (1001, 'L001', 1, 30, 1, $1)",
+      {(today - 2) * day + 7});
+  db->Query(
+      "INSERT INTO legacy_sessions (player_id, duration, rewarded_watched, interstitial_watched, "
+      "banner_watched, est_banner_revenue, est_interstitial_revenue, est_rewarded_revenue, received_at) "
+      "VALUES (1003, 75, 0, 0, 0, 0, 0, 0, $1)",
+      {(today - 1) * day + 10});
+  db.reset();
+
+  const json stats = Stats();
+  std::map<int64_t, json> byDay;
+  for (const auto& entry : stats["daily"]) byDay[entry["day"].get<int64_t>()] = entry;
+  ASSERT_EQ(byDay.size(), 30u);
+  EXPECT_EQ(byDay.begin()->first, today - 29);
+  EXPECT_EQ(byDay[today - 29]["players"], 1) << "the player of 40 days ago counts from the first day on";
+  EXPECT_EQ(byDay[today - 2], (json{{"day", today - 2},
+                                    {"newPlayers", 1},
+                                    {"players", 2},
+                                    {"activePlayers", 2},
+                                    {"sessions", 0},
+                                    {"playSeconds", 0}}))
+      << "the new player and the old one who played";
+  EXPECT_EQ(byDay[today - 1]["newPlayers"], 1);
+  EXPECT_EQ(byDay[today - 1]["activePlayers"], 1);
+  EXPECT_EQ(byDay[today - 1]["sessions"], 1);
+  EXPECT_EQ(byDay[today - 1]["playSeconds"], 75);
+  EXPECT_EQ(byDay[today]["players"], 3);
+  EXPECT_EQ(byDay[today]["activePlayers"], 0);
+}
+
 TEST_P(DashboardTest, AGameWithoutReportsHasZeroFiguresAndTheGameListCountsPlayers) {
   const json stats = Stats();
   EXPECT_EQ(stats["players"], 0);
