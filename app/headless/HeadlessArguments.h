@@ -17,7 +17,14 @@ struct HeadlessParseResult;
 // --frames frames when given (else ten minutes of game time), and reports it. With --levels N it plays
 // N levels in a row through the game-over panel, whose reward either player claims, and reports each.
 struct HeadlessArguments {
-  enum class Player { Idle, Bot };
+  enum class Player { Idle, Bot, Person };
+
+  // Upgrade levels to play with (each 1 or more), written to the profile before the game boots.
+  struct Upgrades {
+    int length = 1;
+    int scale = 1;
+    int income = 1;
+  };
 
   int frames = 600;
   bool framesGiven = false;
@@ -28,6 +35,7 @@ struct HeadlessArguments {
   std::optional<int> levels;
   Player player = Player::Idle;
   bool playerGiven = false;
+  std::optional<Upgrades> upgrades;
   bool speed = false;  // no pacing: frames run as fast as the machine allows
   bool json = false;
   bool help = false;
