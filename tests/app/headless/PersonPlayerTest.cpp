@@ -162,15 +162,23 @@ TEST_F(PersonPlayerTest, WinsTheTrivialLevelAndLosesTheSiege) {
 }
 
 TEST_F(PersonPlayerTest, NeverPressesBeforeItsReactionTimeAndReleasesOnlyFromHalfCharge) {
-  PersonLimits slow;
+  // Pressing at any distance, the person presses as soon as it has noticed an enemy: only the reaction
+  // time holds it back.
+  PersonLimits eager;
+  eager.engageMarginUnits = 100.0;
+  PersonLimits slow = eager;
   slow.reactionMeanSeconds = 1.2;
   slow.reactionSdSeconds = 0.0;
   slow.reactionMinSeconds = 1.2;
+  // So slow the enemy is already within the arm's reach when the person presses: it lets go as soon as
+  // the charge allows.
+  PersonLimits late = slow;
+  late.reactionMeanSeconds = late.reactionMinSeconds = 3.2;
   struct Case {
     const char* name;
     PersonLimits limits;
   };
-  for (const Case& c : {Case{"default", PersonLimits{}}, Case{"slow", slow}}) {
+  for (const Case& c : {Case{"default", eager}, Case{"slow", slow}, Case{"late", late}}) {
     for (uint32_t seed : {1u, 2u, 3u}) {
       PersonRun run(TrivialLevel, seed, c.limits);
       run.Play();
