@@ -13,9 +13,10 @@ struct HeadlessParseResult;
 //
 // Without --level, --levels, --bot, --idle or --json the runner boots the game and runs --frames
 // frames, then prints where the clock ended. With any of them it plays one level (the player level
-// --level, by a bot with --bot, else by an idle player) until the level completes, or for at most
-// --frames frames when given (else ten minutes of game time), and reports it. With --levels N it plays
-// N levels in a row through the game-over panel, whose reward either player claims, and reports each.
+// --level, by the bot with --bot, the person model with --bot person, else by an idle player) until
+// the level completes, or for at most --frames frames when given (else ten minutes of game time), and
+// reports it. With --levels N it plays N levels in a row through the game-over panel, whose reward either
+// player claims, and reports each.
 struct HeadlessArguments {
   enum class Player { Idle, Bot, Person };
 
