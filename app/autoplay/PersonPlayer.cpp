@@ -133,6 +133,7 @@ PersonPlayer::EnemyBehaviour* PersonPlayer::Notice(double now) {
   }
   if (nearest != nullptr) {
     _target = nearest;
+    _attending = true;
     _lastDistance = -1.0f;
     _approachSpeed = 1.0f;
   }
@@ -141,6 +142,7 @@ PersonPlayer::EnemyBehaviour* PersonPlayer::Notice(double now) {
 
 void PersonPlayer::LoseTarget(double now) {
   _target = nullptr;
+  _attending = false;
   _attentionFreeAt = now;
   _reaction = ReactionTime();
 }
@@ -267,7 +269,7 @@ std::optional<PersonPlayer::Touch> PersonPlayer::Step(const PlayerController& pl
   if (state == PlayerState::Dead) return fingerDown ? Lift() : std::nullopt;
 
   EnemyBehaviour* target = _target.Get();
-  if (_target && (target == nullptr || !target->IsTargetable())) {
+  if (_attending && (target == nullptr || !target->IsTargetable())) {
     LoseTarget(now);
     target = nullptr;
   }

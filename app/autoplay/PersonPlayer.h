@@ -71,6 +71,8 @@ class PersonPlayer {
 
   Phase _phase = Phase::Waiting;
   Engine::Ref<EnemyBehaviour> _target;
+  // Whether attention is on a target (which may since have been destroyed).
+  bool _attending = false;
   // Attention is free from this time on; the next enemy is noticed one reaction time later.
   double _attentionFreeAt = 0.0;
   double _reaction = 0.0;
