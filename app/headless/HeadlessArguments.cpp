@@ -10,9 +10,12 @@ std::string HeadlessArguments::Usage() {
   return "usage: brakkor-headless [options]\n"
          "  --level N      play level N (sets the player level; 1 or more)\n"
          "  --levels N     play N levels in a row through the game-over panel (1 or more); either\n"
-         "                 player claims the reward, the bot also buys the cheapest upgrade it can\n"
-         "                 afford before each level\n"
+         "                 player claims the reward, the bot and the person also buy the cheapest\n"
+         "                 upgrade they can afford before each level\n"
          "  --bot          a scripted player aims and punches at the enemies\n"
+         "  --bot person   a player with a person's limits on a phone: reaction time, a finger's\n"
+         "                 speed, tremor and touch rate, aim and release errors, one target at a time\n"
+         "  --upgrades L,S,I  length, scale and income upgrade levels to play with (each 1 or more)\n"
          "  --idle         a player who taps to start and then never touches (the default player)\n"
          "  --seed N       seed of the random generator\n"
          "  --speed        run frames as fast as possible instead of in real time\n"
@@ -26,6 +29,37 @@ std::string HeadlessArguments::Usage() {
          "Without --level, --levels, --bot, --idle or --json it runs the game for --frames\n"
          "frames and prints one JSON line with the clock. Logs go to stderr.\n";
 }
+
+namespace {
+
+const char* PlayerOption(HeadlessArguments::Player player) {
+  switch (player) {
+    case HeadlessArguments::Player::Bot:
+      return "--bot";
+    case HeadlessArguments::Player::Person:
+      return "--bot person";
+    case HeadlessArguments::Player::Idle:
+      break;
+  }
+  return "--idle";
+}
+
+std::optional<HeadlessArguments::Upgrades> ParseUpgrades(const std::string& text) {
+  int levels[3] = {};
+  size_t begin = 0;
+  for (int n = 0; n < 3; ++n) {
+    const size_t comma = text.find(',', begin);
+    if ((comma == std::string::npos) != (n == 2)) return std::nullopt;
+    const auto level =
+        ParseCommandLineNumber<int>(text.substr(begin, comma == std::string::npos ? comma : comma - begin));
+    if (!level || *level < 1) return std::nullopt;
+    levels[n] = *level;
+    begin = comma + 1;
+  }
+  return HeadlessArguments::Upgrades{levels[0], levels[1], levels[2]};
+}
+
+}  // namespace
 
 HeadlessParseResult HeadlessArguments::Parse(const std::vector<std::string>& args,
                                              const char* dataDirVariable) {
@@ -69,12 +103,27 @@ HeadlessParseResult HeadlessArguments::Parse(const std::vector<std::string>& arg
       if (!levels || *levels < 1) return {std::nullopt, "--levels needs a number of levels, 1 or more"};
       parsed.levels = *levels;
     } else if (arg == "--bot" || arg == "--idle") {
-      const Player player = arg == "--bot" ? Player::Bot : Player::Idle;
+      Player player = arg == "--bot" ? Player::Bot : Player::Idle;
+      // A model name may follow --bot; an option (or nothing) after it keeps the scripted bot.
+      if (arg == "--bot" && i + 1 < args.size() && !args[i + 1].starts_with("-")) {
+        const std::string& model = args[++i];
+        if (model != "person") return {std::nullopt, "--bot takes no model or 'person', not '" + model + "'"};
+        player = Player::Person;
+      }
       if (parsed.playerGiven && parsed.player != player) {
-        return {std::nullopt, "--bot and --idle cannot be used together"};
+        return {std::nullopt, std::string(PlayerOption(parsed.player)) + " and " + PlayerOption(player) +
+                                  " cannot be used together"};
       }
       parsed.player = player;
       parsed.playerGiven = true;
+    } else if (arg == "--upgrades") {
+      const std::string* text = value();
+      auto upgrades = text ? ParseUpgrades(*text) : std::nullopt;
+      if (!upgrades) {
+        return {std::nullopt,
+                "--upgrades needs three levels LENGTH,SCALE,INCOME, each a whole number 1 or more"};
+      }
+      parsed.upgrades = upgrades;
     } else if (arg == "--speed") {
       parsed.speed = true;
     } else if (arg == "--json") {

@@ -13,11 +13,19 @@ struct HeadlessParseResult;
 //
 // Without --level, --levels, --bot, --idle or --json the runner boots the game and runs --frames
 // frames, then prints where the clock ended. With any of them it plays one level (the player level
-// --level, by a bot with --bot, else by an idle player) until the level completes, or for at most
-// --frames frames when given (else ten minutes of game time), and reports it. With --levels N it plays
-// N levels in a row through the game-over panel, whose reward either player claims, and reports each.
+// --level, by the bot with --bot, the person model with --bot person, else by an idle player) until
+// the level completes, or for at most --frames frames when given (else ten minutes of game time), and
+// reports it. With --levels N it plays N levels in a row through the game-over panel, whose reward either
+// player claims, and reports each.
 struct HeadlessArguments {
-  enum class Player { Idle, Bot };
+  enum class Player { Idle, Bot, Person };
+
+  // Upgrade levels to play with (each 1 or more), written to the profile before the game boots.
+  struct Upgrades {
+    int length = 1;
+    int scale = 1;
+    int income = 1;
+  };
 
   // The shortest frame --dt takes: shorter ones would only make frame counts that no run reaches.
   static constexpr double ShortestFrameSeconds = 1e-6;
@@ -33,6 +41,7 @@ struct HeadlessArguments {
   std::optional<int> levels;
   Player player = Player::Idle;
   bool playerGiven = false;
+  std::optional<Upgrades> upgrades;
   bool speed = false;  // no pacing: frames run as fast as the machine allows
   bool json = false;
   bool help = false;

@@ -29,6 +29,18 @@ using CpiTemplate::ZelkoFakeLeaderboard::UI::LeaderboardTableElement;
 // Ten minutes of play at the frame length: no level of the game lasts that long.
 constexpr double LevelTimeLimit = 600.0;
 
+AutoPlayer::Kind KindOf(HeadlessArguments::Player player) {
+  switch (player) {
+    case HeadlessArguments::Player::Bot:
+      return AutoPlayer::Kind::Bot;
+    case HeadlessArguments::Player::Person:
+      return AutoPlayer::Kind::Person;
+    case HeadlessArguments::Player::Idle:
+      break;
+  }
+  return AutoPlayer::Kind::Idle;
+}
+
 double WallSeconds() {
   using Clock = std::chrono::steady_clock;
   return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
@@ -46,6 +58,11 @@ HeadlessSession::HeadlessSession(const HeadlessArguments& arguments) : _argument
     options.storage = std::make_unique<Engine::FileStorageBackend>(_arguments.dataDirectory);
   _platform = std::make_unique<Engine::HeadlessPlatform>(std::move(options));
   if (_arguments.level) Engine::Prefs::SetInt(std::string(StatKeys::PlayerLevel), *_arguments.level);
+  if (const auto& upgrades = _arguments.upgrades) {
+    Engine::Prefs::SetInt(std::string(StatKeys::CurrentLengthLevel), upgrades->length);
+    Engine::Prefs::SetInt(std::string(StatKeys::CurrentScaleLevel), upgrades->scale);
+    Engine::Prefs::SetInt(std::string(StatKeys::CurrentIncomeLevel), upgrades->income);
+  }
 
   _boot.Boot(*_platform);
   _pacingStart = WallSeconds();
@@ -73,6 +90,12 @@ long long HeadlessSession::FrameLimit() const {
   return static_cast<long long>(frames);
 }
 
+uint32_t HeadlessSession::PlayerSeed(int round) const {
+  // Each level of a run gets its own draws; the first level of a run with seed N draws as a single
+  // level with seed N does.
+  return _arguments.seed.value_or(Engine::Random::kDefaultSeed) + static_cast<uint32_t>(round - 1) * 7919u;
+}
+
 void HeadlessSession::ReadProfile(LevelReport& report) const {
   report.money = static_cast<double>(PlayerData::Money());
   report.lengthLevel = PlayerData::CurrentLengthLevel();
@@ -91,9 +114,7 @@ void HeadlessSession::ReadProfile(LevelReport& report) const {
 
 LevelReport HeadlessSession::PlayLevel() {
   LevelRecorder recorder;
-  AutoPlayer player(
-      _arguments.player == HeadlessArguments::Player::Bot ? AutoPlayer::Kind::Bot : AutoPlayer::Kind::Idle,
-      panels());
+  AutoPlayer player(KindOf(_arguments.player), panels(), 0, PlayerSeed(1));
   const long long limit = FrameLimit();
   const int level = PlayerData::PlayerLevel();
   for (long long frame = 0; frame < limit && !recorder.Completed(); ++frame) {
@@ -111,12 +132,11 @@ LevelReport HeadlessSession::PlayLevel() {
 std::vector<LevelReport> HeadlessSession::PlayLevels(int count,
                                                      const std::function<void(const LevelReport&)>& each) {
   std::vector<LevelReport> reports;
-  const AutoPlayer::Kind kind =
-      _arguments.player == HeadlessArguments::Player::Bot ? AutoPlayer::Kind::Bot : AutoPlayer::Kind::Idle;
+  const AutoPlayer::Kind kind = KindOf(_arguments.player);
   const long long limit = FrameLimit();
   for (int round = 1; round <= count; ++round) {
     LevelRecorder recorder;
-    AutoPlayer player(kind, panels());
+    AutoPlayer player(kind, panels(), 0, PlayerSeed(round));
     // The loop raises GameEnded when the player leaves the game-over panel, then moves on.
     bool ended = false;
     Engine::Connection endedConnection =

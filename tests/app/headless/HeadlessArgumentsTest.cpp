@@ -41,6 +41,19 @@ TEST(HeadlessArgumentsTest, ParsesOptionsAndRejectsBadInputWithAClearError) {
       {{"--levels", "-2"}, false, "--levels"},
       {{"--levels", "ten"}, false, "--levels"},
       {{"--level=3"}, false, "unknown option '--level=3'"},
+      {{"--level", "3", "--bot", "person", "--seed", "1"}, true, ""},
+      {{"--bot", "persn"}, false, "--bot takes no model or 'person', not 'persn'"},
+      {{"--bot", "person", "--bot"}, false, "--bot person and --bot cannot be used together"},
+      {{"--idle", "--bot", "person"}, false, "--idle and --bot person cannot be used together"},
+      {{"--upgrades", "3,2,5"}, true, ""},
+      {{"--upgrades"}, false, "--upgrades"},
+      {{"--upgrades", "3,2"}, false, "--upgrades"},
+      {{"--upgrades", "3,2,5,1"}, false, "--upgrades"},
+      {{"--upgrades", "0,1,1"}, false, "--upgrades"},
+      {{"--upgrades", "3,,5"}, false, "--upgrades"},
+      {{"--upgrades", "3,2,5,"}, false, "--upgrades"},
+      {{"--upgrades", "a,b,c"}, false, "--upgrades"},
+      {{"--upgrades", "1,1,99999999999"}, false, "--upgrades"},
   };
   for (const Case& c : cases) {
     auto result = HeadlessArguments::Parse(c.args);
@@ -92,6 +105,10 @@ TEST(HeadlessArgumentsTest, AnyLevelOptionPlaysALevelAndTheIdlePlayerIsTheDefaul
       {{"--speed"}, false, HeadlessArguments::Player::Idle},
       {{"--levels", "3"}, true, HeadlessArguments::Player::Idle},
       {{"--levels", "3", "--bot"}, true, HeadlessArguments::Player::Bot},
+      {{"--bot", "--seed", "2"}, true, HeadlessArguments::Player::Bot},
+      {{"--bot", "person"}, true, HeadlessArguments::Player::Person},
+      {{"--bot", "person", "--bot", "person", "--levels", "2"}, true, HeadlessArguments::Player::Person},
+      {{"--upgrades", "2,2,2"}, false, HeadlessArguments::Player::Idle},
   };
   for (const Case& c : cases) {
     auto parsed = HeadlessArguments::Parse(c.args).arguments;
@@ -105,6 +122,12 @@ TEST(HeadlessArgumentsTest, AnyLevelOptionPlaysALevelAndTheIdlePlayerIsTheDefaul
   EXPECT_TRUE(parsed->speed);
   EXPECT_FALSE(parsed->framesGiven);
   EXPECT_FALSE(parsed->levels);
+  EXPECT_FALSE(parsed->upgrades);
+  parsed = HeadlessArguments::Parse({"--upgrades", "4,1,12", "--bot", "person"}).arguments;
+  ASSERT_TRUE(parsed && parsed->upgrades);
+  EXPECT_EQ(parsed->upgrades->length, 4);
+  EXPECT_EQ(parsed->upgrades->scale, 1);
+  EXPECT_EQ(parsed->upgrades->income, 12);
   parsed = HeadlessArguments::Parse({"--levels", "12", "--level", "4"}).arguments;
   ASSERT_TRUE(parsed);
   EXPECT_EQ(parsed->levels, 12);
