@@ -117,7 +117,6 @@ bool PhysicsWorld::LayersMeet(int a, int b) const {
 void PhysicsWorld::Register(Collider& collider) {
   if (collider._world == this) return;
   InsertById(_colliders, collider);
-  ++_colliderVersion;
   collider._world = this;
   _attachmentsDirty = true;
 }
@@ -125,7 +124,6 @@ void PhysicsWorld::Register(Collider& collider) {
 void PhysicsWorld::Unregister(Collider& collider) {
   if (collider._world != this) return;
   std::erase(_colliders, &collider);
-  ++_colliderVersion;
   auto involves = [&](const PairKey& k) { return k.a == &collider || k.b == &collider; };
   std::erase_if(_triggerPairs, involves);
   std::erase_if(_collisionPairs, involves);
@@ -263,55 +261,27 @@ void PhysicsWorld::Gather() {
 }
 
 void PhysicsWorld::FindCandidates() {
-  // Sweep and prune on x over a compact copy of the boxes. Between steps with the same colliders the
-  // order barely changes, so the last step's order is insertion-sorted instead of sorted afresh.
   const size_t n = _colliderStates.size();
-  const bool reuse = _sweepVersion == _colliderVersion && _sweepOrder.size() == n;
-  if (!reuse) {
-    _sweepOrder.resize(n);
-    for (size_t i = 0; i < n; ++i) _sweepOrder[i] = static_cast<int>(i);
-  }
-  _sweep.clear();
-  for (int slot : _sweepOrder) {
-    const ColliderState& c = _colliderStates[slot];
+  _boxes.clear();
+  _pairFilters.clear();
+  for (const ColliderState& c : _colliderStates) {
     const bool dynamic = c.body >= 0 && _bodyStates[c.body].inverseMass > 0.0f;
-    _sweep.push_back(
-        {c.bounds.Min(), c.bounds.Max(), slot, c.body, c.collider->gameObject().Layer(), c.trigger, dynamic});
+    _boxes.push_back({c.bounds.Min(), c.bounds.Max()});
+    _pairFilters.push_back({c.body, c.collider->gameObject().Layer(), c.trigger, dynamic});
   }
-  auto before = [](const SweepEntry& x, const SweepEntry& y) {
-    return x.min.x < y.min.x || (x.min.x == y.min.x && x.slot < y.slot);
-  };
-  if (reuse) {
-    for (size_t i = 1; i < n; ++i) {
-      SweepEntry entry = _sweep[i];
-      size_t j = i;
-      for (; j > 0 && before(entry, _sweep[j - 1]); --j) _sweep[j] = _sweep[j - 1];
-      _sweep[j] = entry;
-    }
-  } else {
-    std::sort(_sweep.begin(), _sweep.end(), before);
+  _broadPhase.FindPairs(_boxes, _pairScratch);
+  size_t kept = 0;
+  for (const auto& [i, j] : _pairScratch) {
+    const PairFilter& a = _pairFilters[i];
+    const PairFilter& b = _pairFilters[j];
+    if (a.body < 0 && b.body < 0) continue;
+    if (a.body >= 0 && a.body == b.body) continue;
+    if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) continue;
+    if (!LayersMeet(a.layer, b.layer)) continue;
+    // Slots follow the ascending id order, so the lower slot is the lower id.
+    _pairScratch[kept++] = {i, j};
   }
-  for (size_t i = 0; i < n; ++i) _sweepOrder[i] = _sweep[i].slot;
-  _sweepVersion = _colliderVersion;
-
-  _pairScratch.clear();
-  for (size_t i = 0; i < n; ++i) {
-    const SweepEntry& a = _sweep[i];
-    for (size_t j = i + 1; j < n; ++j) {
-      const SweepEntry& b = _sweep[j];
-      if (b.min.x > a.max.x) break;
-      // Non-short-circuit on purpose: one predictable branch instead of four unpredictable ones.
-      const bool apart =
-          (b.min.y > a.max.y) | (b.max.y < a.min.y) | (b.min.z > a.max.z) | (b.max.z < a.min.z);
-      if (apart) continue;
-      if (a.body < 0 && b.body < 0) continue;
-      if (a.body >= 0 && a.body == b.body) continue;
-      if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) continue;
-      if (!LayersMeet(a.layer, b.layer)) continue;
-      // Slots follow the ascending id order, so the lower slot is the lower id.
-      _pairScratch.emplace_back(std::min(a.slot, b.slot), std::max(a.slot, b.slot));
-    }
-  }
+  _pairScratch.resize(kept);
   // Into (low, high) order: two stable counting sorts over the slots, by high then by low.
   _candidates.resize(_pairScratch.size());
   auto countingSort = [this, n](const std::vector<std::pair<int, int>>& from,

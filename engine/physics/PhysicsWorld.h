@@ -8,6 +8,7 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/BroadPhase.h"
 #include "engine/physics/ContactPoint.h"
 #include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/physics/RaycastHit.h"
@@ -22,7 +23,7 @@ class Rigidbody;
 // The physics of one context, created by Physics::Install. One step (Step):
 //   1. bodies, in creation order: MovePosition targets, then v += (gravity + forces / mass) * dt,
 //      v *= 1 / (1 + drag * dt), position += v * dt (semi-implicit Euler);
-//   2. every enabled collider's world shape; candidate pairs by sweep and prune on x;
+//   2. every enabled collider's world shape; candidate pairs where their boxes overlap (BroadPhase);
 //   3. pairs in ascending (lower, higher) collider instance id, i.e. creation order: a solid pair
 //      that overlaps pushes its dynamic bodies apart along the contact normal (split by inverse
 //      mass; static and kinematic colliders do not move), removes their approaching normal velocity
@@ -92,9 +93,7 @@ class PhysicsWorld {
     int body;  // index in _bodyStates, -1 when static
     bool trigger;
   };
-  struct SweepEntry {
-    Vector3 min, max;
-    int slot;  // index in _colliderStates
+  struct PairFilter {
     int body;
     int layer;
     bool trigger;
@@ -151,9 +150,9 @@ class PhysicsWorld {
   std::vector<BodyState> _bodyStates;
   std::vector<ColliderState> _colliderStates;
   std::vector<int> _bodyColliders;
-  std::vector<SweepEntry> _sweep;
-  std::vector<int> _sweepOrder;  // slots in the last step's sweep order
-  uint64_t _colliderVersion = 0, _sweepVersion = ~uint64_t{0};
+  BroadPhase _broadPhase;
+  std::vector<BroadPhase::Box> _boxes;   // by slot
+  std::vector<PairFilter> _pairFilters;  // by slot
   std::vector<std::pair<int, int>> _candidates, _pairScratch;
   std::vector<int> _slotCounts;
   std::vector<PairKey> _nextTriggerPairs, _nextCollisionPairs;
