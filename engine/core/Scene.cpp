@@ -188,11 +188,19 @@ bool Updatable(const Behaviour* behaviour) {
 }
 }  // namespace
 
+// IsActiveAndEnabled without reading the object: between callbacks a behaviour is Enabled exactly while
+// it is enabled on an active object (activation enables, deactivation disables before it returns), so
+// the per-frame loops touch each behaviour's own memory only, which matters with thousands of them.
+bool Scene::Updating(const Behaviour& behaviour) {
+  return behaviour._enableState == Behaviour::EnableState::Enabled && behaviour._enabled &&
+         behaviour._started && !behaviour.IsDestroyRequested();
+}
+
 void Scene::FixedUpdate() {
   size_t count = _behaviours.size();
   for (size_t i = 0; i < count; ++i) {
     Behaviour* b = _behaviours[i];
-    if (Updatable(b) && b->_started) CallbackGuard::Run(*b, "FixedUpdate", [&] { b->FixedUpdate(); });
+    if (Updating(*b)) CallbackGuard::Run(*b, "FixedUpdate", [&] { b->FixedUpdate(); });
   }
 }
 
@@ -200,7 +208,7 @@ void Scene::Update() {
   size_t count = _behaviours.size();
   for (size_t i = 0; i < count; ++i) {
     Behaviour* b = _behaviours[i];
-    if (Updatable(b) && b->_started) CallbackGuard::Run(*b, "Update", [&] { b->Update(); });
+    if (Updating(*b)) CallbackGuard::Run(*b, "Update", [&] { b->Update(); });
   }
 }
 
@@ -208,7 +216,7 @@ void Scene::LateUpdate() {
   size_t count = _behaviours.size();
   for (size_t i = 0; i < count; ++i) {
     Behaviour* b = _behaviours[i];
-    if (Updatable(b) && b->_started) CallbackGuard::Run(*b, "LateUpdate", [&] { b->LateUpdate(); });
+    if (Updating(*b)) CallbackGuard::Run(*b, "LateUpdate", [&] { b->LateUpdate(); });
   }
 }
 

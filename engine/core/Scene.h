@@ -113,6 +113,7 @@ class Scene {
   void DestroyNow(Component& component);
   void FinishComponent(Component& component);
   bool ShouldBeActive(const GameObject& go) const;
+  static bool Updating(const Behaviour& behaviour);
   void EndConstruction();
   void StopRoutines(Behaviour& behaviour);
 
