@@ -21,6 +21,7 @@ class Behaviour : public Component {
   // Runs OnEnable / OnDisable at once when the object is active.
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
+  Behaviour* AsBehaviour() final { return this; }
 
   // Runs the routine's body now up to its first yield; it then advances once per frame after
   // Update and dies (without further code) when this object is deactivated or destroyed.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <iterator>
 #include <string>
 
 #include "engine/core/CallbackGuard.h"
@@ -334,7 +335,9 @@ void PhysicsWorld::Solve() {
       }
     }
   }
-  // Trigger pairs that stopped overlapping; a pair with a collider on its way out drops silently.
+  // Trigger pairs that stopped overlapping; a pair with a collider on its way out drops silently. Both
+  // lists are in (low, high) order, so merging them puts every notification in pair order.
+  const size_t entered = _events.size();
   PairCursor stillTouching(_nextTriggerPairs);
   for (const PairKey& key : _triggerPairs) {
     if (stillTouching.Contains(key.low, key.high)) continue;
@@ -343,9 +346,15 @@ void PhysicsWorld::Solve() {
   }
   std::swap(_triggerPairs, _nextTriggerPairs);
   std::swap(_collisionPairs, _nextCollisionPairs);
-  std::stable_sort(_events.begin(), _events.end(), [](const PendingEvent& x, const PendingEvent& y) {
+  if (entered == 0 || entered == _events.size()) return;
+  auto before = [](const PendingEvent& x, const PendingEvent& y) {
     return x.low < y.low || (x.low == y.low && x.high < y.high);
-  });
+  };
+  _mergedEvents.clear();
+  std::merge(std::make_move_iterator(_events.begin()), std::make_move_iterator(_events.begin() + entered),
+             std::make_move_iterator(_events.begin() + entered), std::make_move_iterator(_events.end()),
+             std::back_inserter(_mergedEvents), before);
+  std::swap(_events, _mergedEvents);
 }
 
 void PhysicsWorld::MoveBody(int body, Vector3 delta) {
@@ -409,9 +418,13 @@ void PhysicsWorld::Deliver(const Ref<Collider>& receiver, const Ref<Collider>& o
   }
   for (GameObject* target : targets) {
     if (target == nullptr) continue;
-    std::vector<Ref<Behaviour>> behaviours;
-    for (Behaviour* b : target->GetComponents<Behaviour>()) behaviours.emplace_back(b);
-    for (const Ref<Behaviour>& ref : behaviours) {
+    // The receivers as they are now: behaviours added by a receiver hear of the next contact.
+    _receivers.clear();
+    for (const auto& component : target->Components()) {
+      if (component->IsDestroyRequested()) continue;
+      if (Behaviour* b = component->AsBehaviour()) _receivers.emplace_back(b);
+    }
+    for (const Ref<Behaviour>& ref : _receivers) {
       if (!Live(receiver) || !Live(other)) return;
       Behaviour* behaviour = ref.Get();
       if (behaviour == nullptr || behaviour->IsDestroyRequested() || !behaviour->IsActiveAndEnabled())
@@ -436,22 +449,26 @@ void PhysicsWorld::Dispatch() {
         Deliver(e.b, e.a, "OnTriggerExit", [&](Behaviour& r) { r.OnTriggerExit(*e.a); });
         break;
       case PendingEvent::Kind::CollisionEnter: {
-        auto collisionFor = [&](const Ref<Collider>& self, const Ref<Collider>& other, float sign) {
-          Collision c;
+        // One Collision for every receiver: it is valid during the call only, so its contact list is
+        // refilled rather than allocated per event.
+        auto collisionFor = [&](const Ref<Collider>& self, const Ref<Collider>& other,
+                                float sign) -> const Collision& {
+          Collision& c = _collision;
           c.collider = other.Get();
           c.gameObject = &other->gameObject();
           c.rigidbody = BodyOf(*other);
           c.relativeVelocity = e.relativeVelocity * sign;
+          c.contacts.clear();
           c.contacts.push_back(
               {e.contact.point, e.contact.normal * sign, e.contact.separation, self.Get(), other.Get()});
           return c;
         };
         if (Live(e.a) && Live(e.b)) {
-          Collision forA = collisionFor(e.a, e.b, 1.0f);
+          const Collision& forA = collisionFor(e.a, e.b, 1.0f);
           Deliver(e.a, e.b, "OnCollisionEnter", [&](Behaviour& r) { r.OnCollisionEnter(forA); });
         }
         if (Live(e.a) && Live(e.b)) {
-          Collision forB = collisionFor(e.b, e.a, -1.0f);
+          const Collision& forB = collisionFor(e.b, e.a, -1.0f);
           Deliver(e.b, e.a, "OnCollisionEnter", [&](Behaviour& r) { r.OnCollisionEnter(forB); });
         }
         break;

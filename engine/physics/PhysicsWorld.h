@@ -9,6 +9,7 @@
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/BroadPhase.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/ContactPoint.h"
 #include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/physics/RaycastHit.h"
@@ -16,6 +17,7 @@
 
 namespace Engine {
 
+class Behaviour;
 class Context;
 class Collider;
 class Rigidbody;
@@ -156,7 +158,9 @@ class PhysicsWorld {
   std::vector<std::pair<int, int>> _candidates, _pairScratch;
   std::vector<int> _slotCounts;
   std::vector<PairKey> _nextTriggerPairs, _nextCollisionPairs;
-  std::vector<PendingEvent> _events;
+  std::vector<PendingEvent> _events, _mergedEvents;
+  std::vector<Ref<Behaviour>> _receivers;  // of the notification being delivered
+  Collision _collision;                    // the one being delivered
 
   // Pairs touching after the last step, ascending (low, high).
   std::vector<PairKey> _triggerPairs, _collisionPairs;
