@@ -11,7 +11,7 @@
 //
 //   enemies [--runs R] [--n N]... [--level L]     (--n 0 skips the crowds, --level 0 the level)
 //
-// Under callgrind, count only the measured frames: --toggle-collect='*PlayCrowd*' or '*PlayLevel*'.
+// Under callgrind, count only the measured frames: --toggle-collect='*PlayCrowd*' or '*MeasureLevel*'.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -190,7 +190,7 @@ bool RunCrowd(int count, CrowdResult& result) {
   return true;
 }
 
-__attribute__((noinline)) App::LevelReport PlayLevel(App::HeadlessSession& session) {
+__attribute__((noinline)) App::LevelReport MeasureLevel(App::HeadlessSession& session) {
   return session.PlayLevel();
 }
 
@@ -208,7 +208,7 @@ bool RunLevel(int level) {
   }
   const int64_t firstFrame = session.platform().context().Clock().FrameCount();
   const double start = Now();
-  const App::LevelReport report = PlayLevel(session);
+  const App::LevelReport report = MeasureLevel(session);
   const double seconds = Now() - start;
   const int64_t frames = session.platform().context().Clock().FrameCount() - firstFrame;
   if (frames <= 0) return false;
