@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -61,6 +62,7 @@ class Behaviour : public Component {
   bool _started = false;
   bool _startQueued = false;
   EnableState _enableState = EnableState::Disabled;
+  size_t _sceneSlot = ~size_t{0};  // index in the scene's list of behaviours
 };
 
 }  // namespace Engine

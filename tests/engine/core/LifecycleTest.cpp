@@ -136,6 +136,25 @@ TEST_F(LifecycleTest, ChangesMadeInAnUpdateDecideTheLaterUpdatesOfTheSameFrame) 
   }
 }
 
+// Behaviours keep their update order while others around them are destroyed, frame after frame, and
+// the ones attached later come after them.
+TEST_F(LifecycleTest, UpdateOrderSurvivesDestroyingMostBehaviours) {
+  std::vector<Recorder*> all;
+  for (int i = 0; i < 10; ++i) all.push_back(&Make("r" + std::to_string(i)));
+  world.Step();
+  for (int i : {0, 2, 3}) Engine::Destroy(all[static_cast<size_t>(i)]->gameObject());
+  world.Step();
+  for (int i : {4, 6, 7, 9}) Engine::Destroy(*all[static_cast<size_t>(i)]);
+  world.Step();
+  Make("late");
+  all[5]->SetEnabled(false);
+  world.Step();
+  journal.clear();
+  all[5]->SetEnabled(true);
+  world.Step();
+  EXPECT_EQ(journal, (Journal{"r5.OnEnable", "r1.Update", "r5.Update", "r8.Update", "late.Update"}));
+}
+
 // Destruction waits for the end of the frame, but an object whose destruction was asked for gets
 // no further updates in that frame.
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
