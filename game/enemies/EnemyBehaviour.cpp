@@ -75,6 +75,7 @@ void EnemyBehaviour::InitializeAtRandomDifficulty(const Models::LevelData& curre
   _levelCompleted = Levels::LevelBehaviour::Completed.Subscribe([me](bool isSuccess) {
     if (me) me->OnLevelCompleted(isSuccess);
   });
+  Spawned.Raise(this);
 }
 
 void EnemyBehaviour::Climb() {
