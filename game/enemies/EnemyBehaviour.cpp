@@ -183,8 +183,9 @@ void EnemyBehaviour::Fall() {
   _falling = true;
   _setYtoZero = false;
   KillTweens();
-  // The fall decides the enemy's end: a pending get-up would walk it back out of the air.
-  _currentTween.Kill();
+  // A pending get-up would walk the enemy back out of the air; a pending death stands, so a defeated
+  // enemy dies on the hit's own timing rather than at the bottom of its fall.
+  if (_health > 0) _currentTween.Kill();
   Engine::Ref<EnemyBehaviour> me(this);
   Engine::Tweens::MoveY(transform(), FallHeight, FallSpeed).SetSpeedBased().OnComplete([me] {
     if (me) me->Die();

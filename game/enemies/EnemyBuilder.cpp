@@ -202,7 +202,10 @@ GameObject& EnemyBuilder::Build(Engine::Scene& scene, Engine::Transform* parent,
   text.SetAlignment(Engine::TextAlignment::MiddleCenter);
   text.SetColor(Color(1.0f, 0.85f, 0.25f, 1.0f));
   text.SetRaycastTarget(false);
-  coinText.AddComponent<Effects::Billboard>();
+  // The coins stay readable as long as their splash lies there, rising slowly toward the camera.
+  auto& coinBillboard = coinText.AddComponent<Effects::Billboard>();
+  coinBillboard.SetLifetime(0.0f);
+  coinBillboard.SetDriftSpeed(CoinTextDriftSpeed);
   splashBehaviour.SetCoinText(&text);
   splash.SetActive(false);
 

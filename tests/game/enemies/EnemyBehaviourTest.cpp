@@ -223,11 +223,14 @@ TEST_F(EnemyLifeTest, TheSplashFadesAfterTwoSecondsAndGoes) {
   EXPECT_LT(
       Engine::Quaternion::Angle(splash->transform().Rotation(), Engine::Quaternion::Euler(90.0f, 0.0f, 0.0f)),
       0.01f);
+  Engine::GameObject& coins = splash->CoinText()->gameObject();
   Run(1.9);
   EXPECT_FLOAT_EQ(decal->Material()->Alpha(), alpha);
+  EXPECT_TRUE(coins.ActiveInHierarchy()) << "the coins won stay readable while the splash lies there";
   Run(0.6);
   EXPECT_LT(decal->Material()->Alpha(), alpha);
   EXPECT_GT(decal->Material()->Alpha(), 0.0f);
+  EXPECT_TRUE(coins.ActiveInHierarchy());
   Run(1.0);
   EXPECT_FALSE(splashRef);
 }
@@ -296,6 +299,26 @@ TEST_F(EnemyLifeTest, AHitEnemyThatEntersAFallTriggerFallsAndDies) {
       10.0));
   EXPECT_NEAR(Now() - fallAt, 15.0 / 2.0, 0.1);
   EXPECT_NEAR(lowest, -15.0, 1e-3);
+  EXPECT_EQ(died.size(), 1u);
+  EXPECT_EQ(PlayerData::Money(), moneyBefore + PlayerData::ScientificFloat(12));
+}
+
+// A defeated enemy knocked over the edge keeps its death time: it dies 1.5 to 2.5 s after the hit,
+// mid-fall, and once only.
+TEST_F(EnemyLifeTest, ADefeatedEnemyThatFallsDiesOnTheHitsTiming) {
+  PlayerData::SetCurrentIncomeLevel(2);
+  FallTrigger({5.0f, 0.0f, 0.0f}, {2.0f, 4.0f, 10.0f});
+  EnemyBehaviour& enemy = Walking(3.0f, 0.0f, Difficulty::Easy);
+  const auto moneyBefore = PlayerData::Money();
+  const double hitAt = Now();
+  enemy.Hit(enemy.transform().Position(), 1.0f);
+  ASSERT_LE(enemy.Health(), 0);
+
+  ASSERT_TRUE(RunUntil([&] { return enemy.IsFalling(); }, 1.0));
+  ASSERT_TRUE(RunUntil([&] { return !died.empty(); }, 4.0));
+  EXPECT_GE(Now() - hitAt, 1.5 - Frame);
+  EXPECT_LE(Now() - hitAt, 2.5 + Frame);
+  Run(8.0);
   EXPECT_EQ(died.size(), 1u);
   EXPECT_EQ(PlayerData::Money(), moneyBefore + PlayerData::ScientificFloat(12));
 }
