@@ -10,6 +10,7 @@
 #include "game/enemies/EnemyBehaviour.h"
 #include "game/enemies/EnemySpawnController.h"
 #include "game/input/InputController.h"
+#include "game/levels/ConfettiBehaviour.h"
 #include "game/tutorials/TapTutorial.h"
 #include "game/tutorials/TutorialController.h"
 #include "tests/game/support/LevelsTestSupport.h"
@@ -318,16 +319,21 @@ TEST_F(EnemySpawnControllerTest, ALossStopsTheWavesAndLaterDeathsDoNotWin) {
   EXPECT_EQ(events.Names(), std::vector<std::string>{"Completed(false)"});
 }
 
-TEST_F(EnemySpawnControllerTest, AnEnemyThatKillsThePlayerLastIsAlsoAWinAnnouncedAfterTheLoss) {
+// The last enemy alive explodes on the player: the damage schedules the loss, then the enemy's death
+// empties the level. The loss stands; no confetti, no win.
+TEST_F(EnemySpawnControllerTest, AnEnemyThatKillsThePlayerLastLeavesTheLevelLost) {
   Load(Level({Wave({0}, 10)}));
   LevelEvents events(platform);
+  int confetti = 0;
+  Engine::Connection launches =
+      CpiTemplate::Game::Scripts::Levels::ConfettiBehaviour::LaunchBegin.Subscribe([&] { ++confetti; });
   Touch();
   StepFor(1.0);
-  // It explodes on the player: the damage schedules the loss, then the enemy dies.
   scene.level->Complete(false, 1.0f);
   KillAll();
-  StepFor(1.0);
-  EXPECT_EQ(events.Names(), (std::vector<std::string>{"Completed(false)", "Completed(true)"}));
+  StepFor(2.0);
+  EXPECT_EQ(events.Names(), std::vector<std::string>{"Completed(false)"});
+  EXPECT_EQ(confetti, 0);
 }
 
 TEST_F(EnemySpawnControllerTest, OnlyThisLevelsEnemiesCount) {
