@@ -1,6 +1,7 @@
 #include "leaderboard/LeaderboardCompetitorsFrame.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "engine/log/Debug.h"
@@ -70,7 +71,7 @@ void LeaderboardCompetitorsFrame::SetCompetitors(int playerCurrentPosition, int 
     row->SetElementMask(!isPlayer);
     row->SetIsPlayer(isPlayer);
     row->SetOuterFrame(_playerNewPosition == 1);
-    row->SetData(database ? database->GetName(isPlayer) : std::string(),
+    row->SetData(database ? NameFor(*database, *row, isPlayer) : std::string(),
                  playerCurrentPosition + i - _playerArrayPosition,
                  database ? database->GetFlag(isPlayer) : std::string());
   }
@@ -138,8 +139,20 @@ int LeaderboardCompetitorsFrame::CycleMargin(int j) const {
 void LeaderboardCompetitorsFrame::OnCompetitorElementSentToTop(CompetitorElement& element) {
   const int n = static_cast<int>(_competitorElements.size());
   LeaderboardDatabase* database = _database.Get();
-  element.SetData(database ? database->GetName(element.IsPlayer()) : std::string(), element.Position() - n,
-                  database ? database->GetFlag(element.IsPlayer()) : std::string());
+  element.SetData(database ? NameFor(*database, element, element.IsPlayer()) : std::string(),
+                  element.Position() - n, database ? database->GetFlag(element.IsPlayer()) : std::string());
+}
+
+std::string LeaderboardCompetitorsFrame::NameFor(const LeaderboardDatabase& database,
+                                                 const CompetitorElement& row, bool isPlayer) const {
+  if (isPlayer) return database.GetName(true);
+  // One table never shows a competitor twice.
+  std::set<std::string> taken;
+  for (const Engine::Ref<CompetitorElement>& other : _competitorElements) {
+    if (!other || other.Get() == &row || other->IsPlayer()) continue;
+    if (const Engine::Text* name = other->PlayerNameText()) taken.insert(name->text());
+  }
+  return database.GetDistinctName(taken);
 }
 
 void LeaderboardCompetitorsFrame::Reset() {
