@@ -16,7 +16,6 @@
 #include "game/ui/ComboTextElement.h"
 #include "game/ui/CurrencyElement.h"
 #include "game/ui/SuccessWordsElement.h"
-#include "game/ui/UIScaleUtility.h"
 #include "game/ui/UpgradePanelBehaviour.h"
 
 namespace Game::Scripts::Views::Panels {
@@ -118,7 +117,8 @@ InGamePanel& GamePanelsTemplate::BuildInGamePanel(Engine::Scene& scene, Engine::
       UiBuilder::Element(scene, "UpgradePanel", &root, {1000.0f, 400.0f}, {0.0f, 330.0f}, {0.5f, 0.0f});
   auto& upgradePanel =
       upgrades.gameObject().AddComponent<CpiTemplate::Game::Scripts::Behaviours::UI::UpgradePanelBehaviour>();
-  upgrades.gameObject().AddComponent<CpiTemplate::Game::Scripts::Utility::UIScaleUtility>();
+  // No scale helper here: the canvas already fits the reference layout to the screen, and scaling
+  // it again pushed the outer cards off narrow screens and over the hints on wide ones.
   upgrades.gameObject().SetActive(false);
 
   auto& panel = root.gameObject().AddComponent<InGamePanel>();

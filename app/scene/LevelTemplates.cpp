@@ -134,7 +134,7 @@ Engine::GameObject& LevelTemplates::Build(Engine::Scene& scene, Engine::Transfor
   Engine::CanvasScaler& scaler = canvasObject.AddComponent<Engine::CanvasScaler>();
   scaler.SetScaleMode(Engine::ScaleMode::ScaleWithScreenSize);
   scaler.SetReferenceResolution({SceneStyle::ReferenceWidth, SceneStyle::ReferenceHeight});
-  scaler.SetMatchWidthOrHeight(SceneStyle::ReferenceMatch);
+  scaler.SetScreenMatchMode(Engine::ScreenMatchMode::Expand);
   PlayerBuilder::BuildIndicator(scene, canvasObject.transform(), player.punchCharge, player.bodyMaterial);
   TutorialHints::Build(scene, canvasObject.transform());
 
