@@ -427,6 +427,44 @@ TEST_F(SpawnerTutorialTest, TheTapHintStartsTheWavesOnTheFrameAfterTheFirstTouch
   EXPECT_EQ(tutorials.ActiveTutorial(), &drag) << "then \"Drag To Aim\" shows";
 }
 
+// A release that lands no punch brings "Drag To Aim" back after 1.5 s; once a punch has landed it
+// stays away.
+TEST_F(SpawnerTutorialTest, TheAimingHintComesBackUntilAPunchLands) {
+  AddInputController();
+  TutorialController& tutorials = Tutorials();
+  TapTutorial& tap = Hint("Tap");
+  TapTutorial& drag = Hint("Drag");
+  tutorials.Tutorials().Add(TutorialType::Tap, Engine::Ref<TutorialBase>(&tap));
+  tutorials.Tutorials().Add(TutorialType::Drag, Engine::Ref<TutorialBase>(&drag));
+  Load(Level({Wave({0}, 5), Wave({8}, 5), Wave({16}, 5)}));
+  Touch();
+  Step();
+  ASSERT_EQ(tutorials.ActiveTutorial(), &drag);
+  tutorials.StopActiveTutorial();  // the player drags: the hint goes
+
+  // A miss: released, nothing hit.
+  InputController::PointerUp.Raise();
+  StepFor(1.4);
+  EXPECT_EQ(tutorials.ActiveTutorial(), nullptr);
+  StepFor(0.2);
+  EXPECT_EQ(tutorials.ActiveTutorial(), &drag) << "the hint is back";
+  EXPECT_FALSE(scene.spawner->PunchLanded());
+
+  // A hit, then a release: no hint any more.
+  tutorials.StopActiveTutorial();
+  StepFor(3.0);
+  ASSERT_FALSE(scene.spawner->Enemies().empty());
+  EnemyBehaviour* enemy = scene.spawner->Enemies().front();
+  enemy->Hit(enemy->transform().Position(), 0.5f);
+  InputController::PointerUp.Raise();
+  StepFor(2.0);
+  EXPECT_TRUE(scene.spawner->PunchLanded());
+  EXPECT_EQ(tutorials.ActiveTutorial(), nullptr);
+  InputController::PointerUp.Raise();
+  StepFor(2.0);
+  EXPECT_EQ(tutorials.ActiveTutorial(), nullptr);
+}
+
 TEST_F(SpawnerTutorialTest, WhenTheTapHintCannotPlayTheFirstTouchStartsTheWavesItself) {
   enum class Setup { NoController, Unmapped, AnotherHintShows, NoInputController };
   for (Setup setup :
