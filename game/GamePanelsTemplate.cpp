@@ -12,6 +12,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "game/controllers/EconomyProfileBinding.h"
 #include "game/feedback/ComboTextController.h"
+#include "game/feedback/HitFeedback.h"
 #include "game/panels/GameContentTypes.h"
 #include "game/ui/ComboTextElement.h"
 #include "game/ui/CurrencyElement.h"
@@ -106,6 +107,7 @@ InGamePanel& GamePanelsTemplate::BuildInGamePanel(Engine::Scene& scene, Engine::
   comboController.SetComboEndDuration(ComboEndDuration);
   comboController.SetComboTextElement(&comboElement);
   comboController.SetComboTextDictionary(ComboTexts());
+  combo.gameObject().AddComponent<CpiTemplate::Game::Scripts::Behaviours::UI::HitFeedback>();
 
   Engine::RectTransform& words =
       UiBuilder::Element(scene, "SuccessWords", &root, {800.0f, 140.0f}, {0.0f, 650.0f});
