@@ -49,7 +49,14 @@ void EnemyBehaviour::InitializeAtRandomDifficulty(const Models::LevelData& curre
   // Enemies look like the level's difficulty or up to two steps easier.
   _lookIndex = std::clamp(static_cast<int>(_difficulty) - Engine::Random::Range(0, 3), 0, 6);
   if (_model) {
-    if (auto material = MaterialFor(_difficultyMaterials, _lookIndex)) _model->SetSharedMaterial(material);
+    if (auto material = MaterialFor(_difficultyMaterials, _lookIndex)) {
+      // Every part of the figure that wears the body's colour takes the look.
+      const std::shared_ptr<Engine::Material> worn = _model->SharedMaterial();
+      for (Engine::Renderer* part : GetComponentsInChildren<Engine::Renderer>(true)) {
+        if (part != _model.Get() && worn && part->SharedMaterial() == worn) part->SetSharedMaterial(material);
+      }
+      _model->SetSharedMaterial(material);
+    }
   }
   if (_splash) {
     if (auto material = MaterialFor(_difficultySplashMaterials, _lookIndex))

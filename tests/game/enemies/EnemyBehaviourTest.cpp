@@ -388,6 +388,13 @@ TEST_F(EnemyLifeTest, LooksComeFromTheDifficultyAndStayInsideTheMaterialLists) {
     for (int n = 0; n < 12; ++n) {
       EnemyBehaviour& enemy = Spawn(0.0f, 3.0f, static_cast<Difficulty>(c.difficulty), settings);
       const std::string body = enemy.Model()->SharedMaterial()->Name();
+      // The figure's head and arms wear the torso's look too.
+      int wearing = 0;
+      for (Engine::Renderer* part :
+           enemy.Model()->transform().Parent()->gameObject().GetComponentsInChildren<Engine::Renderer>()) {
+        wearing += part->SharedMaterial()->Name() == body ? 1 : 0;
+      }
+      EXPECT_EQ(wearing, 4) << "torso, head and two arms";
       const std::string splash = enemy.Splash()->SharedMaterial()->Name();
       const int index = std::stoi(body.substr(4));
       EXPECT_GE(index, c.lowest);
