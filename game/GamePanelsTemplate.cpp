@@ -93,7 +93,7 @@ InGamePanel& GamePanelsTemplate::BuildInGamePanel(Engine::Scene& scene, Engine::
   Engine::RectTransform& root = UiBuilder::FullScreen(scene, GameContentTypes::InGamePanel, parent);
 
   Engine::Text& level = UiBuilder::Label(
-      UiBuilder::Element(scene, "LevelText", &root, {800.0f, 110.0f}, {0.0f, -190.0f}, {0.5f, 1.0f}), 84.0f,
+      UiBuilder::Element(scene, "LevelText", &root, {800.0f, 110.0f}, {0.0f, -250.0f}, {0.5f, 1.0f}), 84.0f,
       White);
   Currency(scene, &root, {-200.0f, -110.0f}, {1.0f, 1.0f});
 

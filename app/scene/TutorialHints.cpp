@@ -21,7 +21,7 @@ using namespace CpiTemplate::Game::Scripts::Tutorials;
 using Engine::UiBuilder;
 using Engine::Vector2;
 
-constexpr float HintTextFromTop = -340.0f;
+constexpr float HintTextFromTop = -400.0f;
 
 template <class T>
 T& Hint(Engine::Scene& scene, const std::string& name, Engine::Transform& parent, Vector2 handAt) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,8 @@ int ExpectTidy(const std::string& moment) {
   std::vector<Box> hints;
   std::vector<std::string> hintNames;
   int visible = 0;
+  std::optional<Box> title;
+  std::vector<Box> counters;
   for (Engine::Graphic* graphic : Engine::FindObjectsOfType<Engine::Graphic>()) {
     if (!Visible(*graphic)) continue;
     ++visible;
@@ -94,12 +97,24 @@ int ExpectTidy(const std::string& moment) {
     EXPECT_TRUE(box.left >= -slack && box.bottom >= -slack && box.right <= width + slack &&
                 box.top <= height + slack)
         << PathOf(graphic->gameObject()) << " at " << Describe(box) << " leaves the screen";
+    const std::string& name = graphic->gameObject().Name();
+    if (name == "LevelText") title = box;
+    if (name == "Currency") counters.push_back(box);
     if (dynamic_cast<Engine::Text*>(graphic) && UnderTutorial(graphic->gameObject())) {
       hints.push_back(box);
       hintNames.push_back(PathOf(graphic->gameObject()));
     }
   }
   EXPECT_GT(visible, 3);
+  // The level's title reads clear of the coin counter and of the hint under it.
+  if (title) {
+    for (const Box& counter : counters)
+      EXPECT_FALSE(title->Overlaps(counter))
+          << "the title " << Describe(*title) << " runs into the coins at " << Describe(counter);
+    for (const Box& hint : hints)
+      EXPECT_FALSE(title->Overlaps(hint))
+          << "the title " << Describe(*title) << " runs into a hint at " << Describe(hint);
+  }
   int pairs = 0;
   for (Engine::Button* button : Engine::FindObjectsOfType<Engine::Button>()) {
     if (!button->IsActiveAndEnabled()) continue;  // one that cannot be afforded still takes the tap
