@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/boot/GameBoot.h"
@@ -46,6 +47,7 @@ EM_JS(void, brakkor_show_failure, (const char* text), {
 
 // The game in a browser page: the page's canvas, touch and mouse; content preloaded under /assets.
 int main() {
+  App::GameBoot::SeedRandom(std::nullopt);
   platform = std::make_unique<Engine::WebPlatform>(Engine::WebPlatform::Options{});
   std::string error;
   if (!platform->Init(&error)) {
