@@ -1,8 +1,11 @@
 #include "game/stats/PlayerStats.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <limits>
 #include <optional>
@@ -65,6 +68,30 @@ std::optional<std::int64_t> ParseInt64(const std::string& text) {
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc() || ptr != end) return std::nullopt;
   return value;
+}
+
+// A float in from_chars' plain decimal form that the whole text is; nullopt for anything else.
+std::optional<float> ParseFloat(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+#if defined(__cpp_lib_to_chars)
+  float value = 0.0f;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+#else
+  // Standard libraries without floating from_chars (the web build's): strtof in its only locale, "C",
+  // held to the same form: no leading space or '+', no hexadecimal.
+  const char first = text[0];
+  if (first == '+' || std::isspace(static_cast<unsigned char>(first)) ||
+      text.find_first_of("xX") != std::string::npos)
+    return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  const float value = std::strtof(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || errno == ERANGE) return std::nullopt;
+  return value;
+#endif
 }
 
 // The stored value under key as T. A value of another storage type reads as the fallback (the stat's value
@@ -174,11 +201,9 @@ std::optional<StoredValue> ConvertExactly(const StoredValue& stored, StatKind ki
       return static_cast<int>(*whole);
     return std::nullopt;
   }
-  float value = 0.0f;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
-  return value;
+  std::optional<float> value = ParseFloat(text);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return *value;
 }
 
 void Store(const std::string& key, const StoredValue& value) {
