@@ -1,5 +1,6 @@
 #include <emscripten/emscripten.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@ namespace {
 std::unique_ptr<Engine::WebPlatform> platform;
 App::GameBoot boot;
 std::string lastState;
+std::uint64_t firstFrameHook = 0;
 
 }  // namespace
 
@@ -40,6 +42,11 @@ EM_JS(void, brakkor_publish_hook, (), {
   if (typeof window.onGameStarted === "function") window.onGameStarted();
 });
 
+// The moment the first frame is drawn, for the load-time benchmark (performance entry "brakkor-first-frame").
+EM_JS(void, brakkor_mark_first_frame, (), {
+  if (typeof performance.mark === "function") performance.mark("brakkor-first-frame");
+});
+
 EM_JS(void, brakkor_show_failure, (const char* text), {
   if (typeof window.onGameFailed === "function") window.onGameFailed(UTF8ToString(text));
 });
@@ -56,6 +63,11 @@ int main() {
     return 1;
   }
   boot.Boot(*platform);
+  // Added after the platform's own render hook, so it runs once the frame is drawn.
+  firstFrameHook = platform->context().AddHook(Engine::FramePhase::Render, [] {
+    brakkor_mark_first_frame();
+    platform->context().RemoveHook(firstFrameHook);
+  });
   brakkor_publish_hook();
   platform->Run();
 }
