@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "coroutine/CoroutineWorker.h"
+#include "engine/core/StaticFacades.h"
 #include "engine/routine/Wait.h"
 #include "engine/time/Time.h"
 
@@ -179,5 +180,19 @@ Engine::Routine CoroutineController::WaitUntil(Predicate predicate, Action actio
   co_yield Engine::Wait::Until(std::move(predicate));
   if (action) action();
 }
+
+void CoroutineController::ResetStaticState() {
+  Entries().clear();
+  CoroutineStarted.Clear();
+  CoroutineFinished.Clear();
+}
+
+namespace {
+
+// A new game starts with no registered routine and no subscriber.
+const Engine::StaticFacades::Registrar registrar("CoroutineController",
+                                                 [] { CoroutineController::ResetStaticState(); });
+
+}  // namespace
 
 }  // namespace ZelkoCoroutine

@@ -81,6 +81,10 @@ class CoroutineController {
   // it is stopped, with false after its own callback when it ends by itself.
   static inline Engine::Event<const std::shared_ptr<ZelCoroutine>&, bool> CoroutineFinished;
 
+  // Forgets every registered routine (without stopping it) and the events' subscribers: a new game's
+  // start (the StaticFacades reset, when no context is alive).
+  static void ResetStaticState();
+
  private:
   friend class CoroutineWorker;
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Objects.h"
+#include "engine/core/StaticFacades.h"
 #include "navigation/CommonContentTypes.h"
 #include "navigation/OverlayManager.h"
 #include "navigation/PanelManager.h"
@@ -53,5 +54,19 @@ void Nav::HandleEscapeButton() {
   }
   _lastQuitRequest = now;
 }
+
+void Nav::ResetStaticState() {
+  _panel = {};
+  _popup = {};
+  _overlay = {};
+  _lastQuitRequest = UtcClock::TimePoint::min();
+}
+
+namespace {
+
+// The cached managers and the back key's last press belong to one game.
+const Engine::StaticFacades::Registrar registrar("Nav", [] { Nav::ResetStaticState(); });
+
+}  // namespace
 
 }  // namespace ZelkoNavigation

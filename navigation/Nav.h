@@ -19,6 +19,9 @@ class Nav : public MorNavigation {
   // panel, and on the main menu quits when pressed twice within a second.
   static void HandleEscapeButton();
 
+  // Forgets the cached managers and the last back-key press (the StaticFacades reset).
+  static void ResetStaticState();
+
  private:
   static inline Engine::Ref<ZelkoNavigation::PanelManager> _panel;
   static inline Engine::Ref<ZelkoNavigation::PopupManager> _popup;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "coroutine/CoroutineController.h"
+#include "engine/core/StaticFacades.h"
 #include "engine/net/Http.h"
 #include "engine/text/NumberFormatter.h"
 #include "tq/RemoteSettings/ZelTqRemoteSettings.h"
@@ -210,7 +211,6 @@ void ZelTq::OpenStorePage() {
 void ZelTq::ResetStaticState() {
   ++_generation;
   RemoteSettingsSlot().reset();
-  RemoteSettings::ZelTqRemoteSettings::ResetStaticState();
   _config.reset();
   _liveTune.reset();
   GameSettings = {};
@@ -225,5 +225,12 @@ void ZelTq::ResetStaticState() {
   SimulatePlatform = 0;
   UrlOpener = nullptr;
 }
+
+namespace {
+
+// A new game starts uninitialized, with no config, listeners or remote settings provider.
+const Engine::StaticFacades::Registrar registrar("ZelTq", [] { ZelTq::ResetStaticState(); });
+
+}  // namespace
 
 }  // namespace ZelkoTQ

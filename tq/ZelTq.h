@@ -89,7 +89,7 @@ class ZelTq {
   static inline std::function<void(const std::string&)> UrlOpener;
 
   static ZelkoLog::ZelLog& Log();
-  // Everything back to the state before the controller set the facade up (a new context, tests).
+  // Everything back to the state before the controller set the facade up (registered with StaticFacades).
   static void ResetStaticState();
 
  private:

@@ -5,6 +5,7 @@
 #include "coroutine/CoroutineController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
+#include "engine/core/StaticFacades.h"
 #include "engine/core/TypeName.h"
 #include "engine/storage/Prefs.h"
 #include "engine/text/NumberFormatter.h"
@@ -73,8 +74,6 @@ void ZelTqControllerBase::ResetStaticState() {
   ApplicationQuit.Clear();
   UpdateRequired.Clear();
   ResolutionChanged.Clear();
-  ZelTq::ResetStaticState();
-  ZelkoUtils::InternetConnectionController::ResetStaticState();
 }
 
 void ZelTqControllerBase::OnAwake() {
@@ -183,5 +182,13 @@ void ZelTqControllerBase::OnQualitySettingsApplied(int qualitySetting) {
     ResolutionChanged.Raise(width, height);
   }
 }
+
+namespace {
+
+// A new game starts with the gate closed.
+const Engine::StaticFacades::Registrar registrar("ZelTqControllerBase",
+                                                 [] { ZelTqControllerBase::ResetStaticState(); });
+
+}  // namespace
 
 }  // namespace ZelkoTQ

@@ -51,8 +51,7 @@ class ZelTqControllerBase : public ZelkoUtils::SingletonBehaviour<ZelTqControlle
 
   RemoteSettings::RemoteBool IdfaAuthenticationOnInitialize{"idfaAuthenticationOnInitialize", true};
 
-  // The gate closed with no waiting actions, and the facade, remote settings and connection monitor
-  // back to their start (a new context, tests).
+  // The gate closed, with no waiting actions or listeners (registered with StaticFacades).
   static void ResetStaticState();
 
  protected:

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Context.h"
+#include "engine/core/StaticFacades.h"
 #include "engine/device/SystemInfo.h"
 #include "engine/log/Debug.h"
 
@@ -59,13 +60,18 @@ void InternetConnectionController::DoAfterConnectionAvailable(std::function<void
 }
 
 void InternetConnectionController::ResetStaticState() {
-  if (_initialized) {
-    if (Engine::Context* context = Engine::Context::Current()) context->Routines().StopAll(&g_pollHost);
-  }
   _hasConnection = false;
   _initialized = false;
   _reachability = Engine::NetworkReachability::NotReachable;
   StatusChanged.Clear();
 }
+
+namespace {
+
+// A new game starts unwatched and disconnected; the old poll ended with its context.
+const Engine::StaticFacades::Registrar registrar("InternetConnectionController",
+                                                 [] { InternetConnectionController::ResetStaticState(); });
+
+}  // namespace
 
 }  // namespace ZelkoUtils

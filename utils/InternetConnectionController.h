@@ -24,7 +24,8 @@ class InternetConnectionController {
   // Runs the action now when connected, otherwise once at the next change to connected.
   static void DoAfterConnectionAvailable(std::function<void()> action);
 
-  // Back to the state before Initialize, with no listeners (a new engine context, tests).
+  // Back to the state before Initialize, with no listeners (registered with StaticFacades; the poll
+  // ends with its context).
   static void ResetStaticState();
 
  private:

@@ -14,12 +14,9 @@
 #include "engine/storage/Prefs.h"
 #include "engine/time/TimeState.h"
 #include "game/controllers/InGameController.h"
-#include "game/input/InputController.h"
 #include "game/profile/PlayerData.h"
 #include "game/profile/StatKeys.h"
-#include "game/ui/EconomyProfile.h"
 #include "leaderboard/LeaderboardTableElement.h"
-#include "tq/ZelTqControllerBase.h"
 
 #ifndef BRAKKOR_SOURCE_ASSETS
 #define BRAKKOR_SOURCE_ASSETS "assets"
@@ -46,12 +43,9 @@ double WallSeconds() {
 }  // namespace
 
 HeadlessSession::HeadlessSession(const HeadlessArguments& arguments) : _arguments(arguments) {
+  // Seeds the generator the platform's context starts from. A new context resets the static facades, so
+  // an earlier session in this process (tests run several) leaves nothing behind.
   if (_arguments.seed) Engine::Random::InitState(static_cast<int>(*_arguments.seed));
-  // Process-wide state of an earlier session in this process (tests run several).
-  ZelkoTQ::ZelTqControllerBase::ResetStaticState();
-  PlayerData::ResetStaticState();
-  CpiTemplate::Game::Scripts::InputController::ResetStaticState();
-
   Engine::HeadlessPlatform::Options options;
   options.assetsDirectory = Engine::ResourceStore::DefaultAssetsDirectory(BRAKKOR_SOURCE_ASSETS);
   _platform = std::make_unique<Engine::HeadlessPlatform>(std::move(options));
@@ -66,9 +60,6 @@ HeadlessSession::HeadlessSession(const HeadlessArguments& arguments) : _argument
 HeadlessSession::~HeadlessSession() {
   _platform->Quit();
   _platform.reset();
-  ZelkoTQ::ZelTqControllerBase::ResetStaticState();
-  CpiTemplate::Game::Scripts::Models::EconomyProfile::Unbind();
-  PlayerData::ResetStaticState();
 }
 
 void HeadlessSession::StepFrame() {

@@ -3,34 +3,81 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/StaticFacades.h"
 #include "engine/log/Debug.h"
+#include "engine/math/Random.h"
 #include "engine/time/Time.h"
 
 namespace Engine {
 
 namespace {
 Context* g_current = nullptr;
-}
+int g_live = 0;
+size_t g_slotIds = 0;
+}  // namespace
 
-Context::Context() : _scene(std::make_unique<Scene>(*this)) {}
+Context::Context() : _random(Random::ProcessGenerator()), _scene(std::make_unique<Scene>(*this)) {
+  // The first game of the process, or the next one after the last ended: nothing of an earlier one
+  // may be left in the static facades (a context made while another runs shares them with it).
+  if (g_live++ == 0) StaticFacades::ResetAll();
+}
 
 Context::~Context() {
   // Tear the scene down while the clock and routines still exist: OnDestroy may touch them.
   _scene->DestroyEverything();
   _routines.StopEverything();
   if (g_current == this) {
+    Unbind();
     g_current = nullptr;
-    Time::Bind(nullptr);
   }
+  _slots.clear();
+  if (--g_live == 0) StaticFacades::ResetAll();
 }
 
 Context* Context::Current() {
   return g_current;
 }
 
+int Context::LiveCount() {
+  return g_live;
+}
+
 void Context::MakeCurrent() {
+  if (g_current == this) return;
+  if (g_current) g_current->Unbind();
   g_current = this;
+  Bind();
+}
+
+void Context::Bind() {
   Time::Bind(&_time);
+  Random::Bind(&_random);
+  // A binding may add another: walk by index.
+  for (size_t i = 0; i < _bindings.size(); ++i) {
+    Hook bind = _bindings[i].bind;
+    if (bind) bind();
+  }
+}
+
+void Context::Unbind() {
+  for (size_t i = _bindings.size(); i-- > 0;) {
+    Hook unbind = _bindings[i].unbind;
+    if (unbind) unbind();
+  }
+  Random::Bind(nullptr);
+  Time::Bind(nullptr);
+}
+
+void Context::AddBinding(Hook bind, Hook unbind) {
+  _bindings.push_back({std::move(bind), std::move(unbind)});
+  if (g_current == this && _bindings.back().bind) {
+    Hook run = _bindings.back().bind;
+    run();
+  }
+}
+
+size_t Context::NextSlotId() {
+  return g_slotIds++;
 }
 
 uint64_t Context::AddHook(FramePhase phase, Hook hook) {
@@ -65,6 +112,7 @@ void Context::RunHooks(FramePhase phase) {
 
 void Context::RunFrame(double realtimeSinceStartup) {
   if (_quit) return;
+  MakeCurrent();
   _inFrame = true;
   _time.BeginFrame(realtimeSinceStartup);
   RunHooks(FramePhase::Input);

@@ -11,11 +11,19 @@ Runtime::Runtime(Options options)
     : _store(std::move(options.storage)),
       _resources(options.assetsDirectory.empty() ? ResourceStore::DefaultAssetsDirectory("assets")
                                                  : options.assetsDirectory) {
-  Application::SetPlatform(options.platform);
+  _context.App().platform = options.platform;
+  _context.AddBinding(
+      [this] {
+        Tweens::Bind(&_tweens);
+        Prefs::Bind(&_store);
+        Resources::Bind(&_resources);
+      },
+      [this] {
+        if (Tweens::Bound() == &_tweens) Tweens::Bind(nullptr);
+        if (Prefs::Bound() == &_store) Prefs::Bind(nullptr);
+        if (Resources::Bound() == &_resources) Resources::Bind(nullptr);
+      });
   _context.MakeCurrent();
-  Tweens::Bind(&_tweens);
-  Prefs::Bind(&_store);
-  Resources::Bind(&_resources);
   Physics::Install(_context);
   _context.AddHook(FramePhase::Tweens, [this] {
     const TimeState& clock = _context.Clock();

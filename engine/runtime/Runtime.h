@@ -15,9 +15,10 @@ namespace Engine {
 // The engine put together, whatever the platform: a context with its frame loop, physics (stepped in
 // the FixedStep phase), the tween
 // manager (run in the Tweens phase), the key/value store (flushed at the end of any frame that
-// changed it, and on pause and quit) and the resources. Creating it binds the static facades
-// (Time, Tweens, Prefs, Resources, SceneManager); destroying it sends the quit notification if
-// the platform has not, saves, and unbinds them.
+// changed it, and on pause and quit) and the resources. Creating it makes its context current, binding
+// the static facades (Time, Tweens, Prefs, Resources, SceneManager, ...); its context's MakeCurrent binds
+// them again when several runtimes live at once. Destroying it sends the quit notification if the
+// platform has not, saves, and unbinds them.
 class Runtime {
  public:
   struct Options {

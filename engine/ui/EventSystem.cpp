@@ -25,10 +25,13 @@ namespace Engine {
 
 namespace {
 
-// Enabled event systems, the most recently enabled last.
-std::vector<EventSystem*>& EnabledSystems() {
-  static std::vector<EventSystem*> systems;
-  return systems;
+// A context's enabled event systems, the most recently enabled last.
+struct EnabledSystems {
+  std::vector<EventSystem*> systems;
+};
+
+std::vector<EventSystem*>& EnabledIn(Context& context) {
+  return context.Slot<EnabledSystems>().systems;
 }
 
 struct Layer {
@@ -65,22 +68,20 @@ std::optional<ScreenRay> CameraOf(Canvas& canvas) {
 
 EventSystem* EventSystem::Current() {
   Context* context = Context::Current();
-  auto& systems = EnabledSystems();
-  for (auto it = systems.rbegin(); it != systems.rend(); ++it) {
-    if (!context || &(*it)->gameObject().scene().context() == context) return *it;
-  }
-  return nullptr;
+  if (context == nullptr) return nullptr;
+  const auto& systems = EnabledIn(*context);
+  return systems.empty() ? nullptr : systems.back();
 }
 
 void EventSystem::OnEnable() {
-  EnabledSystems().push_back(this);
+  EnabledIn(gameObject().scene().context()).push_back(this);
   _hook = gameObject().scene().context().AddHook(FramePhase::Input, [self = Ref<EventSystem>(this)] {
     if (self) self->ProcessPending();
   });
 }
 
 void EventSystem::OnDisable() {
-  std::erase(EnabledSystems(), this);
+  std::erase(EnabledIn(gameObject().scene().context()), this);
   gameObject().scene().context().RemoveHook(_hook);
   _hook = 0;
   _pointer = PointerEventData();

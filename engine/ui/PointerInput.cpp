@@ -3,22 +3,74 @@
 #include <cmath>
 #include <utility>
 
-namespace Engine {
+#include "engine/core/Context.h"
+#include "engine/core/StaticFacades.h"
 
-void PointerInput::Push(const PointerEvent& event) {
+namespace Engine {
+namespace {
+
+struct PointerState {
+  std::vector<PointerEvent> queue;
+  Vector2 lastPosition;
+  bool multiTouch = true;
+};
+
+PointerState& NoContextState() {
+  static PointerState state;
+  return state;
+}
+
+PointerState& State() {
+  Context* context = Context::Current();
+  return context ? context->Slot<PointerState>() : NoContextState();
+}
+
+const StaticFacades::Registrar registrar("Engine::PointerInput", [] { NoContextState() = PointerState(); });
+
+void PushInto(PointerState& state, const PointerEvent& event) {
   // A broken sample must not reach the transforms the event system converts it into.
   if (!std::isfinite(event.position.x) || !std::isfinite(event.position.y)) return;
-  if (_queue.size() >= Capacity) _queue.erase(_queue.begin());
-  _queue.push_back(event);
-  _lastPosition = event.position;
+  if (state.queue.size() >= PointerInput::Capacity) state.queue.erase(state.queue.begin());
+  state.queue.push_back(event);
+  state.lastPosition = event.position;
+}
+
+}  // namespace
+
+void PointerInput::Push(const PointerEvent& event) {
+  PushInto(State(), event);
+}
+
+void PointerInput::Push(Context& context, const PointerEvent& event) {
+  PushInto(context.Slot<PointerState>(), event);
 }
 
 std::vector<PointerEvent> PointerInput::Drain() {
-  return std::exchange(_queue, {});
+  return std::exchange(State().queue, {});
+}
+
+size_t PointerInput::Pending() {
+  return State().queue.size();
 }
 
 void PointerInput::Clear() {
-  _queue.clear();
+  State().queue.clear();
+}
+
+void PointerInput::Clear(Context& context) {
+  context.Slot<PointerState>().queue.clear();
+}
+
+Vector2 PointerInput::LastPosition() {
+  return State().lastPosition;
+}
+
+bool PointerInput::MultiTouchEnabled() {
+  return State().multiTouch;
+}
+
+void PointerInput::SetMultiTouchEnabled(bool enabled) {
+  State().multiTouch = enabled;
 }
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 
 #include "analytics/ZelAnalyticsController.h"
 #include "engine/core/Application.h"
+#include "engine/core/StaticFacades.h"
 #include "engine/log/Debug.h"
 #include "game/controllers/CrossfadeBehaviour.h"
 #include "game/controllers/InGameController.h"
@@ -134,5 +135,15 @@ void GameController::OnGameEnded(bool success) {
   if (ZelkoNavigation::PanelManager* panels = Nav::Panel()) panels->Close();
   LoadMiniGame();
 }
+
+namespace {
+
+// A new game starts without the last game's subscribers to the static events.
+const Engine::StaticFacades::Registrar registrar("GameController", [] {
+  GameController::Initialized.Clear();
+  GameController::InsufficientFundOccured.Clear();
+});
+
+}  // namespace
 
 }  // namespace CpiTemplate::Game::Scripts::Controllers

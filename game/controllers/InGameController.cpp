@@ -5,6 +5,7 @@
 #include "coroutine/EnumeratorExtensions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
+#include "engine/core/StaticFacades.h"
 #include "engine/log/Debug.h"
 #include "engine/math/Random.h"
 #include "engine/resources/Resources.h"
@@ -140,5 +141,15 @@ Engine::Routine InGameController::EndGameSteps(bool success) {
         if (GameEnded.HasSubscribers()) GameEnded.Raise(success);
       }));
 }
+
+namespace {
+
+// A new game starts without the last game's subscribers to the static events.
+const Engine::StaticFacades::Registrar registrar("InGameController", [] {
+  InGameController::GameStarted.Clear();
+  InGameController::GameEnded.Clear();
+});
+
+}  // namespace
 
 }  // namespace CpiTemplate::Game::Scripts::Controllers

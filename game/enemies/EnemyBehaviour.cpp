@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
+#include "engine/core/StaticFacades.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/tween/Tweens.h"
@@ -263,5 +264,15 @@ bool EnemyBehaviour::IsTargetable() const {
   const Engine::Collider* body = _collider.Get();
   return body != nullptr && body->Enabled() && transform().Position().y > TargetableMinHeight;
 }
+
+namespace {
+
+// A new game starts without the last game's subscribers to the static events.
+const Engine::StaticFacades::Registrar registrar("EnemyBehaviour", [] {
+  EnemyBehaviour::Died.Clear();
+  EnemyBehaviour::Climbed.Clear();
+});
+
+}  // namespace
 
 }  // namespace CpiTemplate::Game::Scripts::Enemies

@@ -6,6 +6,7 @@
 #include "coroutine/CoroutineController.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/StaticFacades.h"
 #include "engine/math/Quaternion.h"
 #include "engine/routine/Wait.h"
 #include "engine/ui/EventSystem.h"
@@ -174,5 +175,22 @@ void InputController::Reset() {
   Pressed.Raise(false);
   Toggle(false);
 }
+
+namespace {
+
+// A new game starts unpressed and without the last game's subscribers to the static events.
+const Engine::StaticFacades::Registrar registrar("InputController", [] {
+  InputController::ResetStaticState();
+  InputController::Pressed.Clear();
+  InputController::PointerDown.Clear();
+  InputController::DragBegin.Clear();
+  InputController::Dragging.Clear();
+  InputController::DragInProgress.Clear();
+  InputController::ScaledDragging.Clear();
+  InputController::DragEnd.Clear();
+  InputController::PointerUp.Clear();
+});
+
+}  // namespace
 
 }  // namespace CpiTemplate::Game::Scripts

@@ -1,5 +1,6 @@
 #include "game/levels/ConfettiBehaviour.h"
 
+#include "engine/core/StaticFacades.h"
 #include "engine/routine/Wait.h"
 
 namespace CpiTemplate::Game::Scripts::Levels {
@@ -37,5 +38,15 @@ Engine::Routine ConfettiBehaviour::LaunchRoutine() {
   if (_delayAfterSequence > MinimumDelay) co_yield Engine::Wait::Seconds(_delayAfterSequence);
   if (LaunchEnd.HasSubscribers()) LaunchEnd.Raise();
 }
+
+namespace {
+
+// A new game starts without the last game's subscribers to the static events.
+const Engine::StaticFacades::Registrar registrar("ConfettiBehaviour", [] {
+  ConfettiBehaviour::LaunchBegin.Clear();
+  ConfettiBehaviour::LaunchEnd.Clear();
+});
+
+}  // namespace
 
 }  // namespace CpiTemplate::Game::Scripts::Levels

@@ -1,6 +1,7 @@
 #include "game/levels/LevelBehaviour.h"
 
 #include "coroutine/CoroutineController.h"
+#include "engine/core/StaticFacades.h"
 #include "engine/scene3d/RenderSettings.h"
 #include "game/levels/ConfettiBehaviour.h"
 
@@ -27,5 +28,17 @@ void LevelBehaviour::Complete(bool isSuccess, float delayTime) {
       },
       std::nullopt, false, true);
 }
+
+namespace {
+
+// A new game starts without the last game's subscribers to the static events.
+const Engine::StaticFacades::Registrar registrar("LevelBehaviour", [] {
+  LevelBehaviour::Loaded.Clear();
+  LevelBehaviour::Started.Clear();
+  LevelBehaviour::Completed.Clear();
+  LevelBehaviour::Disposing.Clear();
+});
+
+}  // namespace
 
 }  // namespace CpiTemplate::Game::Scripts::Levels

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
+#include "engine/core/StaticFacades.h"
 #include "engine/log/Debug.h"
 #include "game/controllers/InGameController.h"
 #include "game/levels/LevelBehaviour.h"
@@ -57,5 +58,12 @@ void PlayerHealth::DealDamage(int amount) {
     Engine::Debug::LogError("PlayerHealth: the player died outside a level; no loss is announced");
   }
 }
+
+namespace {
+
+// A new game starts without the last game's subscribers to the static events.
+const Engine::StaticFacades::Registrar registrar("PlayerHealth", [] { PlayerHealth::PlayerDied.Clear(); });
+
+}  // namespace
 
 }  // namespace CpiTemplate::Game::Scripts::Player

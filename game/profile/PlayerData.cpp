@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/StaticFacades.h"
 #include "engine/log/Debug.h"
 #include "engine/storage/Prefs.h"
 #include "game/profile/StatKeys.h"
@@ -220,5 +221,19 @@ void PlayerData::ResetStaticState() {
   StatsSlot() = MakeDefaultStats();
   MoneyCache().reset();
 }
+
+namespace {
+
+// A new game reads the profile afresh and starts without the last game's subscribers to its events.
+const Engine::StaticFacades::Registrar registrar("PlayerData", [] {
+  PlayerData::ResetStaticState();
+  PlayerData::UpgradesReset.Clear();
+  PlayerData::LengthLevelUpgraded.Clear();
+  PlayerData::ScaleLevelUpgraded.Clear();
+  PlayerData::IncomeLevelUpgraded.Clear();
+  PlayerData::MoneyUpdated.Clear();
+});
+
+}  // namespace
 
 }  // namespace CpiTemplate::Game::Scripts::Models

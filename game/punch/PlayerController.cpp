@@ -5,6 +5,7 @@
 #include "coroutine/CoroutineController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
+#include "engine/core/StaticFacades.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/routine/Wait.h"
@@ -306,5 +307,13 @@ Engine::Routine PlayerController::TrajectorySteps(PlayerController* self) {
     for (size_t i = 0; i < line->PositionCount(); ++i) line->SetPosition(i, Vector3::Zero());
   }
 }
+
+namespace {
+
+// A new game starts without the last game's subscribers to the static events.
+const Engine::StaticFacades::Registrar registrar("PlayerController",
+                                                 [] { PlayerController::StateChanged.Clear(); });
+
+}  // namespace
 
 }  // namespace CpiTemplate::Game::Scripts::Player

@@ -1,6 +1,7 @@
 #include "game/punch/PunchBehaviour.h"
 
 #include "engine/core/Objects.h"
+#include "engine/core/StaticFacades.h"
 #include "engine/math/Quaternion.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tweens.h"
@@ -107,5 +108,12 @@ void PunchBehaviour::OnCollisionEnter(const Engine::Collision& collision) {
   enemy->Hit(hitPos, punchPower);
   EnemyHit.Raise(enemy, hitPos, punchPower);
 }
+
+namespace {
+
+// A new game starts without the last game's subscribers to the static events.
+const Engine::StaticFacades::Registrar registrar("PunchBehaviour", [] { PunchBehaviour::EnemyHit.Clear(); });
+
+}  // namespace
 
 }  // namespace CpiTemplate::Game::Scripts::Player

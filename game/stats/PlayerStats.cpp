@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "coroutine/CoroutineController.h"
+#include "engine/core/StaticFacades.h"
 #include "engine/routine/Wait.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/StorageImage.h"
@@ -347,5 +348,17 @@ bool PlayerStats::SaveDirtyStats() {
   }
   return allWritten;
 }
+
+void PlayerStats::ResetStaticState() {
+  Dictionary() = std::make_shared<StatDictionary>();
+  saveFailing = false;
+}
+
+namespace {
+
+// A new game adopts its dictionary again (Initialize).
+const Engine::StaticFacades::Registrar registrar("PlayerStats", [] { PlayerStats::ResetStaticState(); });
+
+}  // namespace
 
 }  // namespace MorStats

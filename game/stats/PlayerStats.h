@@ -63,6 +63,8 @@ class PlayerStats {
 
   // The adopted dictionary (empty before Initialize).
   static const std::shared_ptr<StatDictionary>& Stats();
+  // Back to the state before Initialize: an empty dictionary (the StaticFacades reset).
+  static void ResetStaticState();
   // "PlayerStats", level Info.
   static ZelkoLog::ZelLog& Log();
 

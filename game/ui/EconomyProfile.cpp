@@ -1,5 +1,7 @@
 #include "game/ui/EconomyProfile.h"
 
+#include "engine/core/StaticFacades.h"
+
 #include <utility>
 
 namespace CpiTemplate::Game::Scripts::Models {
@@ -41,5 +43,12 @@ std::optional<EconomyProfile::LevelAccessor> EconomyProfile::FindLevel(std::stri
   if (found && (!found->Get || !found->Set)) return std::nullopt;
   return found;
 }
+
+namespace {
+
+// The game binds its profile at boot: a new game starts unbound.
+const Engine::StaticFacades::Registrar registrar("EconomyProfile", [] { EconomyProfile::Unbind(); });
+
+}  // namespace
 
 }  // namespace CpiTemplate::Game::Scripts::Models

@@ -16,7 +16,6 @@
 #include "game/ui/UpgradePanelBehaviour.h"
 #include "tests/game/support/PanelsTestSupport.h"
 #include "tq/ZelTqController.h"
-#include "tq/ZelTqControllerBase.h"
 
 namespace Game::Scripts::Views::Panels {
 namespace {
@@ -105,7 +104,6 @@ TEST(GamePanelsTest, TheSessionLoopRunsThroughThePanels) {
   using CpiTemplate::Game::Scripts::Controllers::GameController;
   using CpiTemplate::Game::Scripts::Controllers::InGameController;
   using CpiTemplate::Game::Scripts::Levels::LevelBehaviour;
-  ZelkoTQ::ZelTqControllerBase::ResetStaticState();
   PanelsWorld world;
   Engine::Scene& scene = world.platform.scene();
   for (const char* name : {"A", "B"}) {
@@ -155,7 +153,6 @@ TEST(GamePanelsTest, TheSessionLoopRunsThroughThePanels) {
   EXPECT_EQ(world.panels.InGame->LevelText()->text(), "LEVEL 2");
   EXPECT_TRUE(world.panels.InGame->UpgradePanel()->gameObject().ActiveSelf())
       << "offered after the first level";
-  ZelkoTQ::ZelTqControllerBase::ResetStaticState();
 }
 
 }  // namespace

@@ -128,7 +128,6 @@ class TableFixture : public ::testing::Test {
     options.storage = std::move(storage);
     options.assetsDirectory = BRAKKOR_ASSETS_DIR;
     platform = std::make_unique<Engine::HeadlessPlatform>(std::move(options));
-    PlayerData::ResetStaticState();
     MorStats::PlayerStats::Initialize(PlayerData::Stats());
   }
   void Stop() {
@@ -139,7 +138,6 @@ class TableFixture : public ::testing::Test {
     frame = nullptr;
     platform.reset();
     backend = nullptr;
-    PlayerData::ResetStaticState();
   }
 };
 

@@ -11,11 +11,9 @@
 namespace ZelkoTQ {
 namespace {
 
+// The platform's context starts with the gate closed and ends with it (StaticFacades).
 class ZelTqControllerBaseTest : public ::testing::Test {
  protected:
-  ZelTqControllerBaseTest() { ZelTqControllerBase::ResetStaticState(); }
-  ~ZelTqControllerBaseTest() override { ZelTqControllerBase::ResetStaticState(); }
-
   void AddController() {
     platform.scene().CreateGameObject("Tq").AddComponent<ZelkoGames::ZelTqController>();
   }

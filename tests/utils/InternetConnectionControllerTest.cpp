@@ -13,12 +13,11 @@ using Engine::NetworkReachability;
 
 class InternetConnectionControllerTest : public ::testing::Test {
  protected:
+  // The platform's context starts the monitor unwatched and disconnected (StaticFacades).
   InternetConnectionControllerTest() {
-    InternetConnectionController::ResetStaticState();
     platform.systemInfo().SetReachability(NetworkReachability::NotReachable);
     changes = InternetConnectionController::StatusChanged.Subscribe([this](bool on) { seen.push_back(on); });
   }
-  ~InternetConnectionControllerTest() override { InternetConnectionController::ResetStaticState(); }
 
   void Reach(NetworkReachability reachability) { platform.systemInfo().SetReachability(reachability); }
 

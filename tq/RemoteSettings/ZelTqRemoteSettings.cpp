@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/StaticFacades.h"
 #include "engine/storage/Prefs.h"
 #include "engine/text/CultureInfo.h"
 #include "engine/text/NumberParser.h"
@@ -216,5 +217,13 @@ std::vector<std::string> ZelTqRemoteSettings::GetArray(const std::string& key,
                                                        const std::vector<std::string>& defaultValue) {
   return ConvertList(Log, Lookup(key), defaultValue, ToString);
 }
+
+namespace {
+
+// A new game starts with no settings read.
+const Engine::StaticFacades::Registrar registrar("ZelTqRemoteSettings",
+                                                 [] { ZelTqRemoteSettings::ResetStaticState(); });
+
+}  // namespace
 
 }  // namespace ZelkoTQ::RemoteSettings

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "engine/device/SystemInfo.h"
+#include "engine/device/SystemInfoProvider.h"
 #include "engine/net/Http.h"
+#include "engine/net/HttpClient.h"
 
 namespace Engine {
 
@@ -25,8 +27,18 @@ HeadlessPlatform::HeadlessPlatform(Options options)
   _systemInfo->SetReachability(options.reachability);
   _http = std::make_unique<CurlHttpClient>(std::move(options.http),
                                            [this] { return context().Clock().RealtimeSinceStartup(); });
-  SystemInfo::Bind(_systemInfo.get());
-  Http::Bind(_http.get());
+  // Bound while this platform's context is current.
+  HttpClient* http = _http.get();
+  SystemInfoProvider* systemInfo = _systemInfo.get();
+  context().AddBinding(
+      [http, systemInfo] {
+        Http::Bind(http);
+        SystemInfo::Bind(systemInfo);
+      },
+      [http, systemInfo] {
+        if (Http::Bound() == http) Http::Bind(nullptr);
+        if (SystemInfo::Bound() == systemInfo) SystemInfo::Bind(nullptr);
+      });
   context().AddHook(FramePhase::Input, [this] { _http->Poll(context().Clock().RealtimeSinceStartup()); });
 }
 

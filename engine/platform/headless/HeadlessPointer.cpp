@@ -6,11 +6,12 @@ namespace Engine {
 
 HeadlessPointer::HeadlessPointer(HeadlessPlatform& platform, int pointerId, PointerKind kind)
     : _platform(platform), _pointerId(pointerId), _kind(kind) {
-  PointerInput::Clear();
+  PointerInput::Clear(_platform.context());
 }
 
 void HeadlessPointer::Queue(PointerPhase phase, Vector2 position) {
-  PointerInput::Push(PointerEvent{phase, position, _pointerId, _kind, InputButton::Left});
+  PointerInput::Push(_platform.context(),
+                     PointerEvent{phase, position, _pointerId, _kind, InputButton::Left});
 }
 
 void HeadlessPointer::Send(PointerPhase phase, Vector2 position) {

@@ -6,8 +6,8 @@
 
 namespace Engine {
 
-// A scripted finger for tests and bots: each call queues its samples into PointerInput and runs one
-// frame per sample, so the event system handles each in its own frame, as a real finger would.
+// A scripted finger for tests and bots: each call queues its samples into its platform's PointerInput and
+// runs one frame per sample, so the event system handles each in its own frame, as a real finger would.
 class HeadlessPointer {
  public:
   // Starts from an empty input queue.

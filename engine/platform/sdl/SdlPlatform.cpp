@@ -6,8 +6,10 @@
 #include <cmath>
 
 #include "engine/device/SystemInfo.h"
+#include "engine/device/SystemInfoProvider.h"
 #include "engine/log/Debug.h"
 #include "engine/net/Http.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/sdl/PngWriter.h"
 #include "engine/storage/FileStorageBackend.h"
 #include "engine/ui/PointerInput.h"
@@ -63,14 +65,24 @@ SdlPlatform::SdlPlatform(Options options)
       _runtime(std::make_unique<Runtime>(RuntimeOptions(_options))),
       _systemInfo(std::make_unique<NativeSystemInfo>(DataDirectory(_options))) {
   if (_options.offline) _systemInfo->SetReachability(NetworkReachability::NotReachable);
-  CurlHttpClient::Options http;
-  http.caFile = _options.caFile;
+  CurlHttpClient::Options httpOptions;
+  httpOptions.caFile = _options.caFile;
   // A fixed frame length may run ahead of the wall clock; answers must not time out in no time.
-  if (_options.fixedFrameSeconds > 0.0) http.pacing = CurlHttpClient::Pacing::FollowWallClock;
-  _http = std::make_unique<CurlHttpClient>(std::move(http),
+  if (_options.fixedFrameSeconds > 0.0) httpOptions.pacing = CurlHttpClient::Pacing::FollowWallClock;
+  _http = std::make_unique<CurlHttpClient>(std::move(httpOptions),
                                            [this] { return context().Clock().RealtimeSinceStartup(); });
-  SystemInfo::Bind(_systemInfo.get());
-  Http::Bind(_http.get());
+  // Bound while this platform's context is current.
+  HttpClient* http = _http.get();
+  SystemInfoProvider* systemInfo = _systemInfo.get();
+  context().AddBinding(
+      [http, systemInfo] {
+        Http::Bind(http);
+        SystemInfo::Bind(systemInfo);
+      },
+      [http, systemInfo] {
+        if (Http::Bound() == http) Http::Bind(nullptr);
+        if (SystemInfo::Bound() == systemInfo) SystemInfo::Bind(nullptr);
+      });
   context().AddHook(FramePhase::Input, [this] { _http->Poll(context().Clock().RealtimeSinceStartup()); });
 }
 

@@ -28,7 +28,6 @@ class CameraRigTest : public ::testing::Test {
     rig->SetFramed(MainScene::FramedPoints());
     rig->Fit();
   }
-  ~CameraRigTest() override { Engine::Screen::Reset(); }
 
   Engine::HeadlessPlatform platform;
   Engine::Camera* camera = nullptr;

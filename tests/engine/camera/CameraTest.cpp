@@ -20,7 +20,6 @@ using testing::Near;
 class CameraTest : public ::testing::Test {
  protected:
   CameraTest() { context.MakeCurrent(); }
-  ~CameraTest() override { Screen::Reset(); }
 
   Camera& MakeCamera(Vector3 position, Quaternion rotation, const char* tag = "MainCamera") {
     GameObject& go = context.scene().CreateGameObject("Camera");
@@ -102,7 +101,6 @@ TEST_F(CameraTest, PixelRectFollowsTheScreenUntilSet) {
   camera.SetPixelRect(Rect(0.0f, 0.0f, 400.0f, 300.0f));
   Screen::SetResolution(720, 1280);
   EXPECT_EQ(camera.PixelWidth(), 400);
-  Screen::Reset();
 }
 
 TEST_F(CameraTest, WorldScreenWorldRoundTrip) {

@@ -25,7 +25,6 @@ class FrameBuilderTest : public ::testing::Test {
     Screen::SetResolution(540, 1170);
     builder.Font().Load(Testing::ReadUiFont());
   }
-  ~FrameBuilderTest() override { Screen::Reset(); }
 
   const RenderFrame& Build() { return builder.Build(platform.scene(), Screen::Width(), Screen::Height()); }
 

@@ -13,8 +13,8 @@ namespace {
 
 // A steady scene turned into frames again and again: after the first frames nothing touches the heap.
 TEST(SteadyFrame, BuildingTheSameSceneAgainDoesNotAllocate) {
-  Screen::SetResolution(540, 1170);
   HeadlessPlatform platform;
+  Screen::SetResolution(540, 1170);
   Testing::TestScene scene(platform.scene());
   GameObject& lineObject = platform.scene().CreateGameObject("Trajectory");
   LineRenderer& line = lineObject.AddComponent<LineRenderer>(16);
@@ -29,7 +29,6 @@ TEST(SteadyFrame, BuildingTheSameSceneAgainDoesNotAllocate) {
   ::Testing::AllocationCounter allocations;
   builder.Build(platform.scene(), 540, 1170);
   EXPECT_EQ(allocations.Count(), 0);
-  Screen::Reset();
 }
 
 }  // namespace

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Context.h"
+
 namespace Engine {
 namespace {
 
+// The settings belong to the context: each test's starts at the defaults and ends with it.
 class RenderSettingsTest : public ::testing::Test {
  protected:
-  ~RenderSettingsTest() override { RenderSettings::Reset(); }
+  RenderSettingsTest() { context.MakeCurrent(); }
+
+  Context context;
 };
 
 TEST_F(RenderSettingsTest, SkyboxColoursOverrideTheDefaultGradient) {

@@ -112,10 +112,8 @@ class DragRecorder : public RecorderBase,
 class UiFixture {
  public:
   UiFixture() : pointer(platform) {
-    Engine::Screen::Reset();
     events = &scene().CreateGameObject("EventSystem").AddComponent<Engine::EventSystem>();
   }
-  ~UiFixture() { Engine::Screen::Reset(); }
 
   Engine::Scene& scene() { return platform.scene(); }
 

@@ -17,16 +17,13 @@ using MorStats::PlayerStats;
 using Quenzo::FloatingPoint::ScientificFloat;
 using Value = Engine::StorageImage::Value;
 
-// Each test is a fresh process as far as the profile is concerned: default stats, no cached money.
+// Each test is a fresh process as far as the profile is concerned: default stats, no cached money (a
+// new context resets the profile, and so does a restart).
 class PlayerDataTest : public StatsTest::StorageFixture {
  protected:
-  PlayerDataTest() { PlayerData::ResetStaticState(); }
-  ~PlayerDataTest() override { PlayerData::ResetStaticState(); }
-
   void Boot() { PlayerStats::Initialize(PlayerData::Stats()); }
   void RestartAndBoot() {
     Restart();
-    PlayerData::ResetStaticState();
     Boot();
   }
   // Records the profile's events in order.

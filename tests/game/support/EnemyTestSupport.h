@@ -51,7 +51,6 @@ class EnemyWorld : public ::testing::Test {
   };
 
   EnemyWorld() {
-    PlayerData::ResetStaticState();
     MorStats::PlayerStats::Initialize(PlayerData::Stats());
     Engine::Physics::Install(platform.context());
     Engine::Random::InitState(20240601);
@@ -74,8 +73,6 @@ class EnemyWorld : public ::testing::Test {
     if (CoroutineController::Coroutines().contains(MorStats::PlayerStats::SaveRoutineName))
       CoroutineController::StopCoroutine(MorStats::PlayerStats::SaveRoutineName);
     platform.Quit();
-    PlayerData::ResetStaticState();
-    Engine::Screen::Reset();
   }
 
   double Now() const { return platform.Now(); }

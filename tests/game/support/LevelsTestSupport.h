@@ -43,18 +43,14 @@ constexpr const char* kEnemyTemplate = "Test/Enemy";
 class LevelsFixture : public ::testing::Test {
  protected:
   LevelsFixture() {
-    PlayerData::ResetStaticState();
     MorStats::PlayerStats::Log().DebugLevel = ZelkoLog::DebugLevels::None;
     MorStats::PlayerStats::Initialize(PlayerData::Stats());
-    Engine::RenderSettings::Reset();
     Engine::Random::InitState(1234);
   }
   ~LevelsFixture() override {
     using ZelkoCoroutine::CoroutineController;
     if (CoroutineController::Coroutines().contains(MorStats::PlayerStats::SaveRoutineName))
       CoroutineController::StopCoroutine(MorStats::PlayerStats::SaveRoutineName);
-    Engine::RenderSettings::Reset();
-    PlayerData::ResetStaticState();
   }
 
   // Frames last 1/8 s by default: sums of them are exact, so timings can be checked to the frame.

@@ -72,9 +72,6 @@ class PanelsWorld {
   };
 
   explicit PanelsWorld(Setup setup) : platform(Options()), finger(platform) {
-    Engine::Screen::Reset();
-    PlayerData::ResetStaticState();
-    CpiTemplate::Game::Scripts::InputController::ResetStaticState();
     MorStats::PlayerStats::Initialize(PlayerData::Stats());
     PlayerData::SetPlayerLevel(setup.playerLevel);
 
@@ -107,11 +104,7 @@ class PanelsWorld {
   PanelsWorld() : PanelsWorld(Setup{}) {}
   ~PanelsWorld() {
     platform.Quit();
-    CpiTemplate::Game::Scripts::Models::EconomyProfile::Unbind();
-    CpiTemplate::Game::Scripts::InputController::ResetStaticState();
-    PlayerData::ResetStaticState();
     ZelkoLog::ZelLog::IsDebugModeOn = false;
-    Engine::Screen::Reset();
   }
   PanelsWorld(const PanelsWorld&) = delete;
   PanelsWorld& operator=(const PanelsWorld&) = delete;

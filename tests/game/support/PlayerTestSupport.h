@@ -65,9 +65,6 @@ class InputWorld {
   static constexpr double Frame = 1.0 / 64.0;
 
   InputWorld() : pointer(platform) {
-    Engine::Screen::Reset();
-    PlayerData::ResetStaticState();
-    InputController::ResetStaticState();
     events = &scene().CreateGameObject("EventSystem").AddComponent<Engine::EventSystem>();
     auto& canvasObject = scene().CreateGameObjectWith<Engine::RectTransform>("Canvas");
     canvas = &canvasObject.AddComponent<Engine::Canvas>();
@@ -76,9 +73,6 @@ class InputWorld {
   virtual ~InputWorld() {
     _connections.clear();
     platform.Quit();
-    InputController::ResetStaticState();
-    PlayerData::ResetStaticState();
-    Engine::Screen::Reset();
   }
   InputWorld(const InputWorld&) = delete;
   InputWorld& operator=(const InputWorld&) = delete;

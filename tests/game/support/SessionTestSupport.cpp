@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-#include "tq/ZelTqControllerBase.h"
-
 namespace SessionTest {
 
 SessionWorld::SessionWorld(Setup setup) {
-  ZelkoTQ::ZelTqControllerBase::ResetStaticState();
-  PlayerData::ResetStaticState();
   Engine::Prefs::SetInt("PlayerLevel", setup.playerLevel);
 
   for (const std::string& name : setup.templates) {
@@ -77,8 +73,6 @@ SessionWorld::SessionWorld(Setup setup) {
 SessionWorld::~SessionWorld() {
   _connections.clear();
   platform.Quit();
-  ZelkoTQ::ZelTqControllerBase::ResetStaticState();
-  PlayerData::ResetStaticState();
 }
 
 std::string SessionWorld::LoadedLevel() const {

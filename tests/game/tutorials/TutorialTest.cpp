@@ -34,7 +34,6 @@ constexpr double Frame = 0.05;
 class TutorialWorld {
  public:
   explicit TutorialWorld(bool withInput = true) {
-    InputController::ResetStaticState();
     Engine::Scene& scene = platform.scene();
     Engine::Scene::ConstructionScope scope(scene);
     scene.CreateGameObject("EventSystem").AddComponent<Engine::EventSystem>();
@@ -68,8 +67,6 @@ class TutorialWorld {
     controller->Tutorials().Add(TutorialType::Hold, hold);
     controller->Tutorials().Add(TutorialType::Swipe, swipe);
   }
-  ~TutorialWorld() { InputController::ResetStaticState(); }
-
   void Step(int frames = 1) { platform.Step(frames, Frame); }
   void Run(double seconds) { Step(static_cast<int>(seconds / Frame + 0.5)); }
   TutorialBase::Action Note(std::string text) {

@@ -110,8 +110,9 @@ class EconomyFixture : public ::testing::Test {
 
   Engine::LogCapture log;
   TempAssets assets;
-  FakeProfile profile;
   Engine::HeadlessPlatform platform;
+  // Bound after the platform: a new context starts with no profile bound.
+  FakeProfile profile;
 };
 
 }  // namespace EconomyTest

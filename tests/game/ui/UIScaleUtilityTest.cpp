@@ -57,7 +57,6 @@ TEST(UIScaleUtilityTest, ActivationScalesTheObjectOrItsContentAndDeactivationRes
     self.SetActive(false);
     for (Engine::GameObject* go : {&self, &first, &second}) EXPECT_EQ(go->transform().LocalScale().x, 2.0f);
   }
-  Engine::Screen::Reset();
 }
 
 }  // namespace

@@ -64,8 +64,6 @@ class SdlPlatformTest : public ::testing::Test {
   }
   void TearDown() override {
     platform.reset();
-    Screen::Reset();
-    PointerInput::Clear();
     std::filesystem::remove_all(dir);
   }
 
