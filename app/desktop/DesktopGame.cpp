@@ -1,5 +1,6 @@
 #include "app/desktop/DesktopGame.h"
 
+#include "app/scene/BackendSettings.h"
 #include "app/scene/LevelTemplates.h"
 #include "app/scene/MainScene.h"
 #include "engine/resources/ResourceStore.h"
@@ -34,6 +35,7 @@ Engine::SdlPlatform::Options DesktopGame::OptionsFor(const DesktopArguments& arg
   if (args.width > 0) options.width = args.width;
   if (args.height > 0) options.height = args.height;
   options.assetsDirectory = Engine::ResourceStore::DefaultAssetsDirectory(BRAKKOR_SOURCE_ASSETS);
+  options.offline = args.offline;
   if (!args.screenshot.empty()) {
     // Pictures of the same size and content on every machine.
     options.fixedFrameSeconds = 1.0 / 60.0;
@@ -43,7 +45,9 @@ Engine::SdlPlatform::Options DesktopGame::OptionsFor(const DesktopArguments& arg
 }
 
 DesktopGame::DesktopGame(const DesktopArguments& args, Engine::SdlPlatform::Options options)
-    : _args(args), _platform(std::move(options)) {}
+    : _args(args), _platform(std::move(options)) {
+  BackendSettings::Apply(args.server);
+}
 
 bool DesktopGame::Init(std::string* error) {
   if (!_platform.Init(error)) return false;

@@ -5,6 +5,7 @@
 
 #include "app/autoplay/AutoPlayer.h"
 #include "app/headless/LevelRecorder.h"
+#include "app/scene/BackendSettings.h"
 #include "app/scene/LevelTemplates.h"
 #include "app/scene/MainScene.h"
 #include "engine/core/Connection.h"
@@ -48,9 +49,11 @@ HeadlessSession::HeadlessSession(const HeadlessArguments& arguments) : _argument
   if (_arguments.seed) Engine::Random::InitState(static_cast<int>(*_arguments.seed));
   Engine::HeadlessPlatform::Options options;
   options.assetsDirectory = Engine::ResourceStore::DefaultAssetsDirectory(BRAKKOR_SOURCE_ASSETS);
+  if (_arguments.offline) options.reachability = Engine::NetworkReachability::NotReachable;
   _platform = std::make_unique<Engine::HeadlessPlatform>(std::move(options));
   if (_arguments.level) Engine::Prefs::SetInt(std::string(StatKeys::PlayerLevel), *_arguments.level);
 
+  BackendSettings::Apply(_arguments.server);
   _levels = LevelsData::Load();
   LevelTemplates::Register(_platform->runtime().resources(), _levels);
   _panels = MainScene::Build(_platform->scene(), _levels);

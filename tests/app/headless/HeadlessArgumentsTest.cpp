@@ -32,6 +32,9 @@ TEST(HeadlessArgumentsTest, ParsesOptionsAndRejectsBadInputWithAClearError) {
       {{"--levels", "-2"}, false, "--levels"},
       {{"--levels", "ten"}, false, "--levels"},
       {{"--level=3"}, false, "unknown option '--level=3'"},
+      {{"--server", "http://127.0.0.1:9/tracker", "--offline"}, true, ""},
+      {{"--server"}, false, "--server needs a URL"},
+      {{"--server", "--offline"}, false, "--server needs a URL"},
   };
   for (const Case& c : cases) {
     auto result = HeadlessArguments::Parse(c.args);
@@ -46,6 +49,12 @@ TEST(HeadlessArgumentsTest, ParsesOptionsAndRejectsBadInputWithAClearError) {
   EXPECT_DOUBLE_EQ(parsed->frameSeconds, 0.02);
   EXPECT_EQ(parsed->seed, 42u);
   EXPECT_FALSE(parsed->PlaysLevel());
+  EXPECT_FALSE(parsed->server);
+  EXPECT_FALSE(parsed->offline);
+  parsed = HeadlessArguments::Parse({"--server", "https://tq.example/tracker", "--offline"}).arguments;
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->server, "https://tq.example/tracker");
+  EXPECT_TRUE(parsed->offline);
 }
 
 TEST(HeadlessArgumentsTest, AnyLevelOptionPlaysALevelAndTheIdlePlayerIsTheDefault) {
