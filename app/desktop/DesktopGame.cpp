@@ -1,5 +1,7 @@
 #include "app/desktop/DesktopGame.h"
 
+#include <cstdlib>
+
 #include "app/scene/BackendSettings.h"
 #include "app/scene/LevelTemplates.h"
 #include "app/scene/MainScene.h"
@@ -36,6 +38,8 @@ Engine::SdlPlatform::Options DesktopGame::OptionsFor(const DesktopArguments& arg
   if (args.height > 0) options.height = args.height;
   options.assetsDirectory = Engine::ResourceStore::DefaultAssetsDirectory(BRAKKOR_SOURCE_ASSETS);
   options.offline = args.offline;
+  // HTTPS to a service with a test certificate: trust its CA.
+  if (const char* ca = std::getenv("BRAKKOR_CA_FILE"); ca != nullptr) options.caFile = ca;
   if (!args.screenshot.empty()) {
     // Pictures of the same size and content on every machine.
     options.fixedFrameSeconds = 1.0 / 60.0;

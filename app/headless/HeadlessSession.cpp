@@ -1,6 +1,7 @@
 #include "app/headless/HeadlessSession.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "app/autoplay/AutoPlayer.h"
@@ -50,6 +51,8 @@ HeadlessSession::HeadlessSession(const HeadlessArguments& arguments) : _argument
   Engine::HeadlessPlatform::Options options;
   options.assetsDirectory = Engine::ResourceStore::DefaultAssetsDirectory(BRAKKOR_SOURCE_ASSETS);
   if (_arguments.offline) options.reachability = Engine::NetworkReachability::NotReachable;
+  // HTTPS to a service with a test certificate: trust its CA.
+  if (const char* ca = std::getenv("BRAKKOR_CA_FILE"); ca != nullptr) options.http.caFile = ca;
   _platform = std::make_unique<Engine::HeadlessPlatform>(std::move(options));
   if (_arguments.level) Engine::Prefs::SetInt(std::string(StatKeys::PlayerLevel), *_arguments.level);
 

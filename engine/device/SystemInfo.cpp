@@ -27,6 +27,25 @@ NetworkReachability SystemInfo::InternetReachability() {
   return g_provider ? g_provider->InternetReachability() : NetworkReachability::NotReachable;
 }
 
+std::string SystemInfo::LanguageName(const std::string& locale) {
+  static const struct {
+    const char* code;
+    const char* name;
+  } languages[] = {
+      {"ar", "Arabic"},    {"cs", "Czech"},     {"da", "Danish"},     {"de", "German"},
+      {"el", "Greek"},     {"en", "English"},   {"es", "Spanish"},    {"fi", "Finnish"},
+      {"fr", "French"},    {"he", "Hebrew"},    {"hu", "Hungarian"},  {"id", "Indonesian"},
+      {"it", "Italian"},   {"ja", "Japanese"},  {"ko", "Korean"},     {"nl", "Dutch"},
+      {"no", "Norwegian"}, {"nb", "Norwegian"}, {"pl", "Polish"},     {"pt", "Portuguese"},
+      {"ro", "Romanian"},  {"ru", "Russian"},   {"sv", "Swedish"},    {"th", "Thai"},
+      {"tr", "Turkish"},   {"uk", "Ukrainian"}, {"vi", "Vietnamese"}, {"zh", "Chinese"},
+  };
+  const std::string code = locale.substr(0, 2);
+  for (const auto& language : languages)
+    if (code == language.code) return language.name;
+  return "English";
+}
+
 void SystemInfo::Bind(SystemInfoProvider* provider) {
   g_provider = provider;
 }

@@ -18,6 +18,10 @@ class SystemInfo {
   static std::string SystemLanguage();
   static NetworkReachability InternetReachability();
 
+  // The English name of a language from a locale or language tag ("tr_TR.UTF-8", "de-DE"); English
+  // for an unknown or empty one.
+  static std::string LanguageName(const std::string& locale);
+
   // The platform binds its provider while it runs; Bind(nullptr) unbinds.
   static void Bind(SystemInfoProvider* provider);
   static SystemInfoProvider* Bound();

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <random>
 
+#include "engine/device/SystemInfo.h"
 #include "engine/log/Debug.h"
 
 namespace Engine {
@@ -70,29 +71,10 @@ std::string NativeSystemInfo::DeviceUniqueIdentifier() {
   return _deviceId;
 }
 
-std::string NativeSystemInfo::LanguageOf(const std::string& locale) {
-  static const struct {
-    const char* code;
-    const char* name;
-  } languages[] = {
-      {"ar", "Arabic"},    {"cs", "Czech"},     {"da", "Danish"},     {"de", "German"},
-      {"el", "Greek"},     {"en", "English"},   {"es", "Spanish"},    {"fi", "Finnish"},
-      {"fr", "French"},    {"he", "Hebrew"},    {"hu", "Hungarian"},  {"id", "Indonesian"},
-      {"it", "Italian"},   {"ja", "Japanese"},  {"ko", "Korean"},     {"nl", "Dutch"},
-      {"no", "Norwegian"}, {"nb", "Norwegian"}, {"pl", "Polish"},     {"pt", "Portuguese"},
-      {"ro", "Romanian"},  {"ru", "Russian"},   {"sv", "Swedish"},    {"th", "Thai"},
-      {"tr", "Turkish"},   {"uk", "Ukrainian"}, {"vi", "Vietnamese"}, {"zh", "Chinese"},
-  };
-  const std::string code = locale.substr(0, 2);
-  for (const auto& language : languages)
-    if (code == language.code) return language.name;
-  return "English";
-}
-
 std::string NativeSystemInfo::SystemLanguage() {
   for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(variable);
-    if (value != nullptr && value[0] != '\0') return LanguageOf(value);
+    if (value != nullptr && value[0] != '\0') return SystemInfo::LanguageName(value);
   }
   return "English";
 }

@@ -28,8 +28,6 @@ class NativeSystemInfo : public SystemInfoProvider {
   static constexpr const char* DeviceIdFileName = "device-id";
   // Sixteen lowercase hexadecimal digits.
   static bool IsDeviceId(const std::string& text);
-  // "en_GB.UTF-8" gives "English"; an unknown or empty locale gives "English" too.
-  static std::string LanguageOf(const std::string& locale);
 
  private:
   static std::string NewDeviceId();

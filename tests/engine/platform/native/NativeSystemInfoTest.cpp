@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/device/SystemInfo.h"
+
 namespace Engine {
 namespace {
 
@@ -45,7 +47,7 @@ TEST(NativeSystemInfo, DescribesTheDevice) {
   EXPECT_EQ(info.InternetReachability(), NetworkReachability::NotReachable);
   for (const auto& [locale, language] : std::vector<std::pair<std::string, std::string>>{
            {"tr_TR.UTF-8", "Turkish"}, {"de_DE", "German"}, {"C", "English"}, {"", "English"}}) {
-    EXPECT_EQ(NativeSystemInfo::LanguageOf(locale), language) << locale;
+    EXPECT_EQ(SystemInfo::LanguageName(locale), language) << locale;
   }
 }
 
