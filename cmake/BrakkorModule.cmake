@@ -47,12 +47,13 @@ function(brakkor_module target)
   endif()
 endfunction()
 
-# brakkor_test(<name> SOURCES ... DEPS ...)
-# One test executable per module; its cases are registered with CTest one by one.
+# brakkor_test(<name> SOURCES ... DEPS ... [PROPERTIES <CTest properties>...])
+# One test executable per module; its cases are registered with CTest one by one, each with the given
+# test properties (fixtures, environment) besides the time-out.
 function(brakkor_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PROPERTIES" ${ARGN})
   brakkor_record_layer(${name} ${ARG_DEPS})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ${ARG_PROPERTIES})
 endfunction()

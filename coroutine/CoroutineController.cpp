@@ -1,10 +1,12 @@
 #include "coroutine/CoroutineController.h"
 
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
 #include "coroutine/CoroutineWorker.h"
 #include "engine/core/StaticFacades.h"
+#include "engine/log/Debug.h"
 #include "engine/routine/Wait.h"
 #include "engine/time/Time.h"
 
@@ -13,6 +15,29 @@ namespace ZelkoCoroutine {
 CoroutineController::Registry& CoroutineController::Entries() {
   static Registry coroutines;
   return coroutines;
+}
+
+CoroutineController::AssertionHandler& CoroutineController::Assertion() {
+  static AssertionHandler handler;
+  return handler;
+}
+
+CoroutineController::AssertionHandler CoroutineController::SetAssertionHandler(AssertionHandler handler) {
+  return std::exchange(Assertion(), std::move(handler));
+}
+
+void CoroutineController::ReportUnnamedCollision() {
+  const std::string message =
+      "CoroutineController: an unnamed routine was started without a key while another holds the empty key, "
+      "and was dropped; name its definition (Routine::Named) or give it a key";
+  Engine::Debug::LogError(message);
+#ifndef NDEBUG
+  if (const AssertionHandler& handler = Assertion()) {
+    handler(message);
+  } else {
+    std::abort();
+  }
+#endif
 }
 
 ZelkoLog::ZelLog& CoroutineController::Log() {
@@ -38,12 +63,15 @@ void CoroutineController::StartCoroutine(Engine::Routine routine, const char* ke
 void CoroutineController::StartCoroutine(Engine::Routine routine, OptionalKey key, bool overrideIfExists,
                                          FinishedCallback onFinished) {
   DropOrphans();
+  const bool byDefaultKey = !key;
   std::string resolved = key ? std::move(*key) : GenerateKey(routine);
   if (Entries().contains(resolved)) {
     if (!overrideIfExists) {
       Log().Error(
           "Coroutine ALREADY exists! Key: " + resolved +
           "\nHint: You can override it or if you want multiple instances then give this coroutine a key!");
+      // The controller's log may well be off, and nothing tells two unnamed routines apart.
+      if (byDefaultKey && resolved.empty()) ReportUnnamedCollision();
       return;
     }
     Log().Info("Coroutine already exists! It will be OVERRIDEN! Key: " + resolved);

@@ -70,6 +70,13 @@ class CoroutineController {
   // The default key: the routine's name; empty for an unnamed or null routine.
   static std::string GenerateKey(const Engine::Routine& routine);
 
+  // Debug builds call this after refusing a start that cannot have been meant (a second unnamed
+  // routine behind the empty default key), once the engine's error is logged. By default it aborts;
+  // tests replace it to see the refusal through. Returns the previous one; an empty one restores
+  // the abort.
+  using AssertionHandler = std::function<void(const std::string& message)>;
+  static AssertionHandler SetAssertionHandler(AssertionHandler handler);
+
   // Key → handle of every registered routine (read-only; at most one routine per key).
   static const Registry& Coroutines() { return Entries(); }
   // "CoroutineController", level Warning.
@@ -89,6 +96,9 @@ class CoroutineController {
   friend class CoroutineWorker;
 
   static Registry& Entries();
+  static AssertionHandler& Assertion();
+  // Makes a refused start under the empty default key loud, whatever the log settings.
+  static void ReportUnnamedCollision();
   // Registers without the collision check and starts; the routine's first step comes next frame.
   static void Register(std::string key, Engine::Routine routine, FinishedCallback onFinished);
   // Stops the registered handle, removes it and raises CoroutineFinished(handle, true).

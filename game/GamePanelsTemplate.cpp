@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
 #include "game/controllers/EconomyProfileBinding.h"
 #include "game/feedback/ComboTextController.h"
 #include "game/panels/GameContentTypes.h"
@@ -25,6 +26,7 @@ using CpiTemplate::Game::Scripts::GameContentTypes;
 using CpiTemplate::Game::Scripts::Models::ComboTextData;
 using CpiTemplate::Game::Scripts::Models::ComboTextDictionary;
 using Engine::Color;
+using Engine::UiBuilder;
 using Engine::Vector2;
 
 constexpr Color Ink{0.07f, 0.08f, 0.16f, 1.0f};
@@ -32,58 +34,22 @@ constexpr Color White{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color Gold{1.0f, 0.80f, 0.16f, 1.0f};
 constexpr Color Shade{0.0f, 0.0f, 0.0f, 0.35f};
 
-Engine::RectTransform& Element(Engine::Scene& scene, const std::string& name, Engine::Transform* parent,
-                               Vector2 size, Vector2 position, Vector2 anchor = {0.5f, 0.5f}) {
-  Engine::GameObject& go = scene.CreateGameObjectWith<Engine::RectTransform>(name, parent);
-  auto& rect = static_cast<Engine::RectTransform&>(go.transform());
-  rect.SetAnchorMin(anchor);
-  rect.SetAnchorMax(anchor);
-  rect.SetSizeDelta(size);
-  rect.SetAnchoredPosition(position);
-  return rect;
-}
-
-Engine::RectTransform& FullScreen(Engine::Scene& scene, const std::string& name, Engine::Transform* parent) {
-  Engine::GameObject& go = scene.CreateGameObjectWith<Engine::RectTransform>(name, parent);
-  auto& rect = static_cast<Engine::RectTransform&>(go.transform());
-  rect.SetAnchorMin({0.0f, 0.0f});
-  rect.SetAnchorMax({1.0f, 1.0f});
-  rect.SetSizeDelta({0.0f, 0.0f});
-  return rect;
-}
-
-// Decorations never take the pointer, so touches reach the buttons and the play area.
-Engine::Image& Picture(Engine::RectTransform& rect, Color color, std::string_view sprite = {}) {
-  auto& image = rect.gameObject().AddComponent<Engine::Image>();
-  image.SetColor(color);
-  image.SetSprite(std::string(sprite));
-  image.SetRaycastTarget(false);
-  return image;
-}
-
-Engine::Text& Label(Engine::RectTransform& rect, float size, Color color,
-                    Engine::TextAlignment alignment = Engine::TextAlignment::MiddleCenter) {
-  auto& text = rect.gameObject().AddComponent<Engine::Text>();
-  text.SetFontSize(size);
-  text.SetBold(true);
-  text.SetAlignment(alignment);
-  text.SetColor(color);
-  text.SetWordWrap(false);
-  text.SetRaycastTarget(false);
-  return text;
-}
-
 // The money counter: a dark pill with the coin (which shakes and slides) and the amount.
 Elements::CurrencyElement& Currency(Engine::Scene& scene, Engine::Transform* parent, Vector2 position,
                                     Vector2 anchor) {
-  Engine::RectTransform& root = Element(scene, "Currency", parent, {320.0f, 96.0f}, position, anchor);
-  Picture(root, Shade, "CurrencyBackground");
-  Engine::RectTransform& coin = Element(scene, "CoinContainer", &root, {84.0f, 84.0f}, {-110.0f, 0.0f});
-  Picture(coin, Gold, GamePanelsTemplate::CoinSprite);
-  Engine::Text& amount = Label(Element(scene, "CurrencyText", &root, {210.0f, 80.0f}, {40.0f, 0.0f}), 52.0f,
-                               White, Engine::TextAlignment::MiddleLeft);
-  Engine::RectTransform& left = Element(scene, "TweenLeftParent", &root, {0.0f, 0.0f}, {-410.0f, 0.0f});
-  Engine::RectTransform& right = Element(scene, "TweenRightParent", &root, {0.0f, 0.0f}, {190.0f, 0.0f});
+  Engine::RectTransform& root =
+      UiBuilder::Element(scene, "Currency", parent, {320.0f, 96.0f}, position, anchor);
+  UiBuilder::Picture(root, Shade, "CurrencyBackground");
+  Engine::RectTransform& coin =
+      UiBuilder::Element(scene, "CoinContainer", &root, {84.0f, 84.0f}, {-110.0f, 0.0f});
+  UiBuilder::Picture(coin, Gold, GamePanelsTemplate::CoinSprite);
+  Engine::Text& amount =
+      UiBuilder::Label(UiBuilder::Element(scene, "CurrencyText", &root, {210.0f, 80.0f}, {40.0f, 0.0f}),
+                       52.0f, White, Engine::TextAlignment::MiddleLeft);
+  Engine::RectTransform& left =
+      UiBuilder::Element(scene, "TweenLeftParent", &root, {0.0f, 0.0f}, {-410.0f, 0.0f});
+  Engine::RectTransform& right =
+      UiBuilder::Element(scene, "TweenRightParent", &root, {0.0f, 0.0f}, {190.0f, 0.0f});
 
   auto& currency = root.gameObject().AddComponent<Elements::CurrencyElement>();
   currency.SetCurrencyText(&amount);
@@ -111,10 +77,11 @@ ComboTextDictionary GamePanelsTemplate::ComboTexts() {
 
 LoadingPanel& GamePanelsTemplate::BuildLoadingPanel(Engine::Scene& scene, Engine::Transform* parent) {
   Engine::Scene::ConstructionScope scope(scene);
-  Engine::RectTransform& root = FullScreen(scene, GameContentTypes::LoadingPanel, parent);
-  Engine::Image& cover = Picture(root, Ink);
+  Engine::RectTransform& root = UiBuilder::FullScreen(scene, GameContentTypes::LoadingPanel, parent);
+  Engine::Image& cover = UiBuilder::Picture(root, Ink);
   cover.SetRaycastTarget(true);  // nothing underneath takes touches while loading
-  Label(Element(scene, "Title", &root, {900.0f, 140.0f}, {0.0f, 60.0f}), 96.0f, White).SetText("LOADING...");
+  UiBuilder::Label(UiBuilder::Element(scene, "Title", &root, {900.0f, 140.0f}, {0.0f, 60.0f}), 96.0f, White)
+      .SetText("LOADING...");
   auto& panel = root.gameObject().AddComponent<LoadingPanel>();
   root.gameObject().SetActive(false);
   return panel;
@@ -123,14 +90,16 @@ LoadingPanel& GamePanelsTemplate::BuildLoadingPanel(Engine::Scene& scene, Engine
 InGamePanel& GamePanelsTemplate::BuildInGamePanel(Engine::Scene& scene, Engine::Transform* parent) {
   Engine::Scene::ConstructionScope scope(scene);
   // No graphic of its own: touches pass through to the play area.
-  Engine::RectTransform& root = FullScreen(scene, GameContentTypes::InGamePanel, parent);
+  Engine::RectTransform& root = UiBuilder::FullScreen(scene, GameContentTypes::InGamePanel, parent);
 
-  Engine::Text& level = Label(
-      Element(scene, "LevelText", &root, {800.0f, 110.0f}, {0.0f, -190.0f}, {0.5f, 1.0f}), 84.0f, White);
+  Engine::Text& level = UiBuilder::Label(
+      UiBuilder::Element(scene, "LevelText", &root, {800.0f, 110.0f}, {0.0f, -190.0f}, {0.5f, 1.0f}), 84.0f,
+      White);
   Currency(scene, &root, {-200.0f, -110.0f}, {1.0f, 1.0f});
 
-  Engine::RectTransform& combo = Element(scene, "ComboText", &root, {700.0f, 260.0f}, {0.0f, 420.0f});
-  Engine::Text& comboLabel = Label(combo, 72.0f, White);
+  Engine::RectTransform& combo =
+      UiBuilder::Element(scene, "ComboText", &root, {700.0f, 260.0f}, {0.0f, 420.0f});
+  Engine::Text& comboLabel = UiBuilder::Label(combo, 72.0f, White);
   auto& comboElement = combo.gameObject().AddComponent<Elements::ComboTextElement>();
   comboElement.SetLabel(&comboLabel);
   auto& comboController =
@@ -139,13 +108,14 @@ InGamePanel& GamePanelsTemplate::BuildInGamePanel(Engine::Scene& scene, Engine::
   comboController.SetComboTextElement(&comboElement);
   comboController.SetComboTextDictionary(ComboTexts());
 
-  Engine::RectTransform& words = Element(scene, "SuccessWords", &root, {800.0f, 140.0f}, {0.0f, 650.0f});
+  Engine::RectTransform& words =
+      UiBuilder::Element(scene, "SuccessWords", &root, {800.0f, 140.0f}, {0.0f, 650.0f});
   auto& successWords = words.gameObject().AddComponent<Elements::SuccessWordsElement>();
-  successWords.SetSuccessWord(
-      &Label(Element(scene, "Word", &words, {800.0f, 140.0f}, {0.0f, 0.0f}), 90.0f, Gold));
+  successWords.SetSuccessWord(&UiBuilder::Label(
+      UiBuilder::Element(scene, "Word", &words, {800.0f, 140.0f}, {0.0f, 0.0f}), 90.0f, Gold));
 
   Engine::RectTransform& upgrades =
-      Element(scene, "UpgradePanel", &root, {1000.0f, 400.0f}, {0.0f, 330.0f}, {0.5f, 0.0f});
+      UiBuilder::Element(scene, "UpgradePanel", &root, {1000.0f, 400.0f}, {0.0f, 330.0f}, {0.5f, 0.0f});
   auto& upgradePanel =
       upgrades.gameObject().AddComponent<CpiTemplate::Game::Scripts::Behaviours::UI::UpgradePanelBehaviour>();
   upgrades.gameObject().AddComponent<CpiTemplate::Game::Scripts::Utility::UIScaleUtility>();
@@ -160,58 +130,68 @@ InGamePanel& GamePanelsTemplate::BuildInGamePanel(Engine::Scene& scene, Engine::
 
 GameOverPanel& GamePanelsTemplate::BuildGameOverPanel(Engine::Scene& scene, Engine::Transform* parent) {
   Engine::Scene::ConstructionScope scope(scene);
-  Engine::RectTransform& root = FullScreen(scene, GameContentTypes::GameOverPanel, parent);
-  Picture(FullScreen(scene, "Background", &root), Color(0.05f, 0.06f, 0.12f, 0.88f)).SetRaycastTarget(true);
+  Engine::RectTransform& root = UiBuilder::FullScreen(scene, GameContentTypes::GameOverPanel, parent);
+  UiBuilder::Picture(UiBuilder::FullScreen(scene, "Background", &root), Color(0.05f, 0.06f, 0.12f, 0.88f))
+      .SetRaycastTarget(true);
 
-  Engine::RectTransform& top = Element(scene, "TopArea", &root, {1080.0f, 200.0f},
-                                       {0.0f, GameOverPanel::TopAreaClosedY}, {0.5f, 1.0f});
+  Engine::RectTransform& top = UiBuilder::Element(scene, "TopArea", &root, {1080.0f, 200.0f},
+                                                  {0.0f, GameOverPanel::TopAreaClosedY}, {0.5f, 1.0f});
   top.SetPivot({0.5f, 1.0f});
   top.SetAnchoredPosition({0.0f, GameOverPanel::TopAreaClosedY});
-  Picture(top, Color(0.12f, 0.14f, 0.26f, 1.0f), "TopBand");
+  UiBuilder::Picture(top, Color(0.12f, 0.14f, 0.26f, 1.0f), "TopBand");
   Elements::CurrencyElement& currency = Currency(scene, &top, {-200.0f, -100.0f}, {1.0f, 1.0f});
 
-  Engine::Text& title =
-      Label(Element(scene, "Title", &root, {1000.0f, 260.0f}, {0.0f, 560.0f}), 100.0f, White);
+  Engine::Text& title = UiBuilder::Label(
+      UiBuilder::Element(scene, "Title", &root, {1000.0f, 260.0f}, {0.0f, 560.0f}), 100.0f, White);
 
-  Engine::RectTransform& emojiArea = Element(scene, "EmojiArea", &root, {460.0f, 460.0f}, {0.0f, 50.0f});
-  Engine::RectTransform& rays = Element(scene, "Rays", &emojiArea, {520.0f, 520.0f}, {0.0f, 0.0f});
-  Picture(rays, Color(1.0f, 0.85f, 0.30f, 0.55f), EmojiRaysSprite);
-  Engine::Image& emoji = Picture(Element(scene, "Emoji", &emojiArea, {300.0f, 300.0f}, {0.0f, 0.0f}),
-                                 Color(1.0f, 0.82f, 0.22f, 1.0f));
+  Engine::RectTransform& emojiArea =
+      UiBuilder::Element(scene, "EmojiArea", &root, {460.0f, 460.0f}, {0.0f, 50.0f});
+  Engine::RectTransform& rays = UiBuilder::Element(scene, "Rays", &emojiArea, {520.0f, 520.0f}, {0.0f, 0.0f});
+  UiBuilder::Picture(rays, Color(1.0f, 0.85f, 0.30f, 0.55f), EmojiRaysSprite);
+  Engine::Image& emoji =
+      UiBuilder::Picture(UiBuilder::Element(scene, "Emoji", &emojiArea, {300.0f, 300.0f}, {0.0f, 0.0f}),
+                         Color(1.0f, 0.82f, 0.22f, 1.0f));
   emojiArea.gameObject().SetActive(false);
 
-  Engine::RectTransform& group = Element(scene, "ClaimGroup", &root, {700.0f, 420.0f}, {0.0f, -470.0f});
+  Engine::RectTransform& group =
+      UiBuilder::Element(scene, "ClaimGroup", &root, {700.0f, 420.0f}, {0.0f, -470.0f});
   Engine::RectTransform& earnedArea =
-      Element(scene, "EarnedAmountArea", &group, {460.0f, 120.0f}, {0.0f, 90.0f});
-  Picture(earnedArea, Shade, "AmountBackground");
-  Engine::RectTransform& earnedCoin = Element(scene, "Coin", &earnedArea, {90.0f, 90.0f}, {-150.0f, 0.0f});
-  Picture(earnedCoin, Gold, CoinSprite);
-  Engine::Text& earnedText =
-      Label(Element(scene, "EarnedAmountText", &earnedArea, {280.0f, 100.0f}, {50.0f, 0.0f}), 72.0f, White,
-            Engine::TextAlignment::MiddleLeft);
+      UiBuilder::Element(scene, "EarnedAmountArea", &group, {460.0f, 120.0f}, {0.0f, 90.0f});
+  UiBuilder::Picture(earnedArea, Shade, "AmountBackground");
+  Engine::RectTransform& earnedCoin =
+      UiBuilder::Element(scene, "Coin", &earnedArea, {90.0f, 90.0f}, {-150.0f, 0.0f});
+  UiBuilder::Picture(earnedCoin, Gold, CoinSprite);
+  Engine::Text& earnedText = UiBuilder::Label(
+      UiBuilder::Element(scene, "EarnedAmountText", &earnedArea, {280.0f, 100.0f}, {50.0f, 0.0f}), 72.0f,
+      White, Engine::TextAlignment::MiddleLeft);
 
-  Engine::RectTransform& claimRect = Element(scene, "ClaimButton", &group, {460.0f, 150.0f}, {0.0f, -100.0f});
+  Engine::RectTransform& claimRect =
+      UiBuilder::Element(scene, "ClaimButton", &group, {460.0f, 150.0f}, {0.0f, -100.0f});
   Engine::Image& claimImage = claimRect.gameObject().AddComponent<Engine::Image>();
   claimImage.SetColor(Color(0.30f, 0.75f, 0.35f, 1.0f));
   claimImage.SetSprite("ClaimButton");
   auto& claim = claimRect.gameObject().AddComponent<Engine::Button>();
   claim.SetTargetGraphic(&claimImage);
-  Label(Element(scene, "Caption", &claimRect, {440.0f, 70.0f}, {0.0f, 22.0f}), 60.0f, White).SetText("CLAIM");
-  Engine::Text& multiplied =
-      Label(Element(scene, "MultipliedAmountText", &claimRect, {440.0f, 50.0f}, {0.0f, -40.0f}), 40.0f,
-            Color(1.0f, 1.0f, 1.0f, 0.85f));
+  UiBuilder::Label(UiBuilder::Element(scene, "Caption", &claimRect, {440.0f, 70.0f}, {0.0f, 22.0f}), 60.0f,
+                   White)
+      .SetText("CLAIM");
+  Engine::Text& multiplied = UiBuilder::Label(
+      UiBuilder::Element(scene, "MultipliedAmountText", &claimRect, {440.0f, 50.0f}, {0.0f, -40.0f}), 40.0f,
+      Color(1.0f, 1.0f, 1.0f, 0.85f));
   group.gameObject().SetActive(false);
 
   // The layout offers no second choice: the button has nothing to draw and nothing to hit.
-  Engine::RectTransform& rejectRect = Element(scene, "RejectButton", &root, {300.0f, 80.0f}, {0.0f, -760.0f});
+  Engine::RectTransform& rejectRect =
+      UiBuilder::Element(scene, "RejectButton", &root, {300.0f, 80.0f}, {0.0f, -760.0f});
   auto& reject = rejectRect.gameObject().AddComponent<Engine::Button>();
 
-  Engine::RectTransform& coinsRoot = Element(scene, "MovingCoins", &root, {0.0f, 0.0f}, {0.0f, 0.0f});
+  Engine::RectTransform& coinsRoot =
+      UiBuilder::Element(scene, "MovingCoins", &root, {0.0f, 0.0f}, {0.0f, 0.0f});
   auto& movingCoin = coinsRoot.gameObject().AddComponent<Elements::MovingCoinAnimator>();
   std::vector<Engine::Ref<Engine::GameObject>> coins;
   for (int i = 0; i < CoinCount; ++i) {
-    Engine::RectTransform& coin = Element(scene, "Coin", &coinsRoot, {80.0f, 80.0f}, {0.0f, 0.0f});
-    Picture(coin, Gold, CoinSprite);
+    Engine::RectTransform& coin = UiBuilder::Element(scene, "Coin", &coinsRoot, {80.0f, 80.0f}, {0.0f, 0.0f});
+    UiBuilder::Picture(coin, Gold, CoinSprite);
     coins.emplace_back(coin.gameObject());
   }
   movingCoin.SetCoins(std::move(coins));

@@ -9,6 +9,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/TypeName.h"
 #include "navigation/ContentBase.h"
 #include "navigation/ContentDefinitionDictionary.h"
 #include "navigation/ContentParams.h"
@@ -45,11 +46,14 @@ class ContentManagerBase : public Engine::Behaviour {
   const ContentDefinitionDictionary& Definitions() const;
 
   // The view registered for the view class T (known once the manager has started); null when
-  // the class is not registered or its entry is null.
+  // the class is not registered (an error) or its entry is null.
   template <class T>
   T* GetDefinition() const {
     auto type = _typeDictionary.find(std::type_index(typeid(T)));
-    if (type == _typeDictionary.end()) return nullptr;
+    if (type == _typeDictionary.end()) {
+      Log.Error("GetDefinition: no view of class " + Engine::TypeName::Of<T>() + " is defined");
+      return nullptr;
+    }
     auto view = Definitions().TryGetValue(type->second);
     return view ? dynamic_cast<T*>(view->Get()) : nullptr;
   }

@@ -42,14 +42,18 @@ void Nav::HandleEscapeButton() {
   }
   ZelkoNavigation::PanelManager* panels = Panel();
   if (panels == nullptr || !panels->ActiveView) return;
-  if (panels->ActiveView->ContentType != CommonContentTypes::MainMenuPanel) {
+  // Without a main menu the open panel stands in for it: changing to an undefined panel would
+  // close this one and leave none.
+  const bool hasMainMenu = panels->Definitions().ContainsKey(CommonContentTypes::MainMenuPanel);
+  if (hasMainMenu && panels->ActiveView->ContentType != CommonContentTypes::MainMenuPanel) {
     panels->ChangePanel(CommonContentTypes::MainMenuPanel);
     return;
   }
   const UtcClock::TimePoint now = UtcClock::Now();
   if (_lastQuitRequest != UtcClock::TimePoint::min() &&
       now - _lastQuitRequest < std::chrono::milliseconds(1000)) {
-    Engine::Application::Quit();
+    // A page cannot close itself; quitting would only stop the game on its last frame.
+    if (Engine::Application::Platform() != Engine::RuntimePlatform::Web) Engine::Application::Quit();
     return;
   }
   _lastQuitRequest = now;

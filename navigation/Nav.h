@@ -16,7 +16,8 @@ class Nav : public MorNavigation {
   static ZelkoNavigation::OverlayManager* Overlay();
 
   // The platform's back key: closes a popup that has a close button, returns to the main menu
-  // panel, and on the main menu quits when pressed twice within a second.
+  // panel, and on the main menu (or on any panel when none is defined) quits when pressed twice
+  // within a second, except on the web.
   static void HandleEscapeButton();
 
   // Forgets the cached managers and the last back-key press (the StaticFacades reset).

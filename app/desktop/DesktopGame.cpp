@@ -3,18 +3,7 @@
 #include <cstdlib>
 
 #include "app/scene/BackendSettings.h"
-#include "app/scene/LevelTemplates.h"
-#include "app/scene/MainScene.h"
-#include "engine/resources/ResourceStore.h"
 #include "game/controllers/InGameController.h"
-#include "game/levels/LevelsData.h"
-#include "navigation/Nav.h"
-#include "navigation/PopupManager.h"
-#include "navigation/PopupView.h"
-
-#ifndef BRAKKOR_SOURCE_ASSETS
-#define BRAKKOR_SOURCE_ASSETS "assets"
-#endif
 
 namespace App {
 
@@ -22,13 +11,8 @@ namespace {
 
 using CpiTemplate::Game::Scripts::Controllers::InGameController;
 
-// The game has no main-menu panel, so the back key only closes a popup that offers to be closed.
-void CloseOpenPopup() {
-  ZelkoNavigation::PopupManager* popups = ZelkoNavigation::Nav::Popup();
-  if (!popups) return;
-  ZelkoNavigation::PopupView* popup = popups->ActivePopupView();
-  if (popup && popup->CloseButton) popups->Close();
-}
+static_assert(GameBoot::HasBackKey<Engine::SdlPlatform>,
+              "the window's Escape must reach the game's back key");
 
 }  // namespace
 
@@ -36,7 +20,7 @@ Engine::SdlPlatform::Options DesktopGame::OptionsFor(const DesktopArguments& arg
   Engine::SdlPlatform::Options options;
   if (args.width > 0) options.width = args.width;
   if (args.height > 0) options.height = args.height;
-  options.assetsDirectory = Engine::ResourceStore::DefaultAssetsDirectory(BRAKKOR_SOURCE_ASSETS);
+  options.assetsDirectory = GameBoot::AssetsDirectory();
   options.offline = args.offline;
   // HTTPS to a service with a test certificate: trust its CA.
   if (const char* ca = std::getenv("BRAKKOR_CA_FILE"); ca != nullptr) options.caFile = ca;
@@ -55,13 +39,10 @@ DesktopGame::DesktopGame(const DesktopArguments& args, Engine::SdlPlatform::Opti
 
 bool DesktopGame::Init(std::string* error) {
   if (!_platform.Init(error)) return false;
-  auto levels = CpiTemplate::Game::Scripts::Models::LevelsData::Load();
-  LevelTemplates::Register(_platform.runtime().resources(), levels);
-  _panels = MainScene::Build(_platform.scene(), levels);
-  _platform.SetEscapeHandler(CloseOpenPopup);
+  _boot.Boot(_platform);
   if (_args.bot) {
     // The scripted player plays one level at a time: a fresh one for every level.
-    _bot.emplace(AutoPlayer::Kind::Bot, _panels);
+    _bot.emplace(AutoPlayer::Kind::Bot, _boot.panels());
     _gameEnded = InGameController::GameEnded.Subscribe([this](bool) { _levelEnded = true; });
   }
   return true;
@@ -71,7 +52,7 @@ bool DesktopGame::Step() {
   if (_bot) {
     if (_levelEnded) {
       _levelEnded = false;
-      _bot.emplace(AutoPlayer::Kind::Bot, _panels);
+      _bot.emplace(AutoPlayer::Kind::Bot, _boot.panels());
     }
     _bot->Tick();
   }

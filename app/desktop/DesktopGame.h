@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/autoplay/AutoPlayer.h"
+#include "app/boot/GameBoot.h"
 #include "app/desktop/DesktopArguments.h"
 #include "engine/core/Connection.h"
 #include "engine/platform/sdl/SdlPlatform.h"
@@ -39,7 +40,7 @@ class DesktopGame {
 
   DesktopArguments _args;
   Engine::SdlPlatform _platform;
-  AutoPlayer::Panels _panels;
+  GameBoot _boot;
   std::optional<AutoPlayer> _bot;
   bool _levelEnded = false;
   Engine::Connection _gameEnded;

@@ -7,12 +7,9 @@
 #include "app/autoplay/AutoPlayer.h"
 #include "app/headless/LevelRecorder.h"
 #include "app/scene/BackendSettings.h"
-#include "app/scene/LevelTemplates.h"
-#include "app/scene/MainScene.h"
 #include "engine/core/Connection.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
-#include "engine/resources/ResourceStore.h"
 #include "engine/storage/Prefs.h"
 #include "engine/time/TimeState.h"
 #include "game/controllers/InGameController.h"
@@ -20,16 +17,11 @@
 #include "game/profile/StatKeys.h"
 #include "leaderboard/LeaderboardTableElement.h"
 
-#ifndef BRAKKOR_SOURCE_ASSETS
-#define BRAKKOR_SOURCE_ASSETS "assets"
-#endif
-
 namespace App {
 
 namespace {
 
 using CpiTemplate::Game::Scripts::Controllers::InGameController;
-using CpiTemplate::Game::Scripts::Models::LevelsData;
 using CpiTemplate::Game::Scripts::Models::PlayerData;
 using CpiTemplate::Game::Scripts::Models::StatKeys;
 using CpiTemplate::ZelkoFakeLeaderboard::UI::LeaderboardTableElement;
@@ -49,7 +41,7 @@ HeadlessSession::HeadlessSession(const HeadlessArguments& arguments) : _argument
   // an earlier session in this process (tests run several) leaves nothing behind.
   if (_arguments.seed) Engine::Random::InitState(static_cast<int>(*_arguments.seed));
   Engine::HeadlessPlatform::Options options;
-  options.assetsDirectory = Engine::ResourceStore::DefaultAssetsDirectory(BRAKKOR_SOURCE_ASSETS);
+  options.assetsDirectory = GameBoot::AssetsDirectory();
   if (_arguments.offline) options.reachability = Engine::NetworkReachability::NotReachable;
   // HTTPS to a service with a test certificate: trust its CA.
   if (const char* ca = std::getenv("BRAKKOR_CA_FILE"); ca != nullptr) options.http.caFile = ca;
@@ -57,9 +49,7 @@ HeadlessSession::HeadlessSession(const HeadlessArguments& arguments) : _argument
   if (_arguments.level) Engine::Prefs::SetInt(std::string(StatKeys::PlayerLevel), *_arguments.level);
 
   BackendSettings::Apply(_arguments.server);
-  _levels = LevelsData::Load();
-  LevelTemplates::Register(_platform->runtime().resources(), _levels);
-  _panels = MainScene::Build(_platform->scene(), _levels);
+  _boot.Boot(*_platform);
   _pacingStart = WallSeconds();
 }
 
@@ -91,7 +81,7 @@ void HeadlessSession::ReadProfile(LevelReport& report) const {
   report.position = PlayerData::LeaderboardPosition();
   report.league.clear();
   const auto* table =
-      _panels.GameOver ? _panels.GameOver->LeaderboardTableElement<LeaderboardTableElement>() : nullptr;
+      panels().GameOver ? panels().GameOver->LeaderboardTableElement<LeaderboardTableElement>() : nullptr;
   if (table != nullptr && report.leagueIndex >= 0 &&
       static_cast<size_t>(report.leagueIndex) < table->LeagueData().size()) {
     report.league = table->LeagueData()[static_cast<size_t>(report.leagueIndex)].LeagueName;
@@ -102,7 +92,7 @@ LevelReport HeadlessSession::PlayLevel() {
   LevelRecorder recorder;
   AutoPlayer player(
       _arguments.player == HeadlessArguments::Player::Bot ? AutoPlayer::Kind::Bot : AutoPlayer::Kind::Idle,
-      _panels);
+      panels());
   const long long limit = FrameLimit();
   const int level = PlayerData::PlayerLevel();
   for (long long frame = 0; frame < limit && !recorder.Completed(); ++frame) {
@@ -125,7 +115,7 @@ std::vector<LevelReport> HeadlessSession::PlayLevels(int count,
   const long long limit = FrameLimit();
   for (int round = 1; round <= count; ++round) {
     LevelRecorder recorder;
-    AutoPlayer player(kind, _panels);
+    AutoPlayer player(kind, panels());
     // The loop raises GameEnded when the player leaves the game-over panel, then moves on.
     bool ended = false;
     Engine::Connection endedConnection =
@@ -142,7 +132,7 @@ std::vector<LevelReport> HeadlessSession::PlayLevels(int count,
     if (!ended) report.result = LevelReport::Result::Unfinished;
     report.round = round;
     report.bought = player.Bought();
-    if (player.Claims() > 0 && _panels.GameOver) report.reward = _panels.GameOver->ResultEarnedAmount();
+    if (player.Claims() > 0 && panels().GameOver) report.reward = panels().GameOver->ResultEarnedAmount();
     ReadProfile(report);
     reports.push_back(report);
     if (each) each(report);

@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/boot/GameBoot.h"
 #include "app/headless/HeadlessArguments.h"
 #include "app/headless/LevelReport.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
-#include "game/GamePanelsTemplate.h"
-#include "game/levels/LevelsData.h"
 
 namespace App {
 
@@ -25,10 +24,11 @@ class HeadlessSession {
   HeadlessSession(const HeadlessSession&) = delete;
   HeadlessSession& operator=(const HeadlessSession&) = delete;
 
-  // False, with the reason in the log, when the game's content cannot be read.
-  bool Booted() const { return _levels != nullptr; }
+  // False, with the reason in the log and in boot().Error(), when the game's content cannot be read.
+  bool Booted() const { return _boot.Booted(); }
+  const GameBoot& boot() const { return _boot; }
 
-  using Panels = ::Game::Scripts::Views::Panels::GamePanelsTemplate::Panels;
+  using Panels = GameBoot::Panels;
 
   // Plays the level until it completes, or until the frame limit. The report's result says which.
   // The report's profile values are those at the level's end (before its game-over panel).
@@ -43,7 +43,7 @@ class HeadlessSession {
 
   Engine::HeadlessPlatform& platform() { return *_platform; }
   // The scene's panels (null members when the scene has none).
-  const Panels& panels() const { return _panels; }
+  const Panels& panels() const { return _boot.panels(); }
 
  private:
   void StepFrame();
@@ -53,8 +53,7 @@ class HeadlessSession {
 
   HeadlessArguments _arguments;
   std::unique_ptr<Engine::HeadlessPlatform> _platform;
-  std::shared_ptr<const CpiTemplate::Game::Scripts::Models::LevelsData> _levels;
-  Panels _panels;
+  GameBoot _boot;
   long long _frames = 0;
   double _pacingStart = 0.0;
 };

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!session.Booted()) {
-    std::fprintf(stderr, "brakkor-headless: the game's levels could not be read (see the log above)\n");
+    std::fprintf(stderr, "brakkor-headless: %s\n", session.boot().Error().c_str());
     return 1;
   }
   auto print = [&args](const App::LevelReport& report) {

@@ -28,6 +28,7 @@ using CpiTemplate::Game::Scripts::Levels::LevelBehaviour;
 using CpiTemplate::Game::Scripts::Levels::LevelBuilder;
 using CpiTemplate::Game::Scripts::Models::FloatVariable;
 using CpiTemplate::Game::Scripts::Models::LevelsData;
+using CpiTemplate::Game::Scripts::Models::LevelTemplate;
 using CpiTemplate::Game::Scripts::Player::PlayerBuilder;
 
 std::shared_ptr<Engine::Material> SkyMaterial(const Engine::SkyGradient& sky) {
@@ -95,7 +96,7 @@ void LevelTemplates::Register(Engine::ResourceStore& store, std::shared_ptr<cons
   for (int i = 0; i < levels->Count(); ++i) {
     if (static_cast<size_t>(i) >= levels->Templates().size() || levels->Templates()[i].Name.empty()) continue;
     store.RegisterTemplate(
-        Prefix + levels->Templates()[i].Name,
+        LevelTemplate::PathOf(levels->Templates()[i].Name),
         [levels, i](Engine::Scene& scene, Engine::Transform* parent) -> Engine::GameObject& {
           return Build(scene, parent, levels, i);
         });

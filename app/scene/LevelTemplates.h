@@ -6,11 +6,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/ResourceStore.h"
+#include "game/levels/LevelTemplate.h"
 #include "game/levels/LevelsData.h"
 
 namespace App {
 
-// The level templates, built in code. Level i of the list is the template "Levels/Level_" + its name:
+// The level templates, built in code. Level i of the list is the template LevelTemplate::PathOf(its name):
 //   "Level_<name>"        LevelBehaviour with the level's sky
 //     "Platforms"         the four platform shapes and the PlatformController that shows the level's
 //                         one, each with its fall triggers (LevelBuilder)
@@ -21,8 +22,6 @@ namespace App {
 //     "EnemyIndicators"   the off-screen enemy markers (EnemyBuilder)
 class LevelTemplates {
  public:
-  static constexpr const char* Prefix = "Levels/Level_";
-
   LevelTemplates() = delete;
 
   // Registers the enemy template and one template per level. Levels without a name are skipped.

@@ -11,6 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBuilder.h"
 #include "game/controllers/CrossfadeBehaviour.h"
 #include "game/controllers/GameController.h"
 #include "game/controllers/InGameController.h"
@@ -35,15 +36,6 @@ using CpiTemplate::Game::Scripts::Player::PlayerBuilder;
 using CpiTemplate::ZelkoFakeLeaderboard::Scripts::LeaderboardContent;
 using CpiTemplate::ZelkoFakeLeaderboard::Scripts::LeaderboardTableTemplate;
 using Game::Scripts::Views::Panels::GamePanelsTemplate;
-
-Engine::GameObject& FullScreen(Engine::Scene& scene, const std::string& name, Engine::Transform* parent) {
-  Engine::GameObject& object = scene.CreateGameObjectWith<Engine::RectTransform>(name, parent);
-  auto& rect = static_cast<Engine::RectTransform&>(object.transform());
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetSizeDelta({0, 0});
-  return object;
-}
 
 }  // namespace
 
@@ -81,8 +73,9 @@ GamePanelsTemplate::Panels MainScene::Build(Engine::Scene& scene,
   scaler.SetScaleMode(Engine::ScaleMode::ScaleWithScreenSize);
   scaler.SetReferenceResolution({SceneStyle::ReferenceWidth, SceneStyle::ReferenceHeight});
   scaler.SetMatchWidthOrHeight(SceneStyle::ReferenceMatch);
-  auto& panelManager =
-      FullScreen(scene, "Panels", &panelCanvas.transform()).AddComponent<ZelkoNavigation::PanelManager>();
+  auto& panelManager = Engine::UiBuilder::FullScreen(scene, "Panels", &panelCanvas.transform())
+                           .gameObject()
+                           .AddComponent<ZelkoNavigation::PanelManager>();
   // Unreadable league content leaves the table without leagues: the game-over panel then shows its
   // emoji instead.
   const LeaderboardContent content = LeaderboardContent::Load();
@@ -93,7 +86,8 @@ GamePanelsTemplate::Panels MainScene::Build(Engine::Scene& scene,
 
   Engine::GameObject& fadeCanvas = scene.CreateGameObjectWith<Engine::RectTransform>("CrossfadeCanvas");
   fadeCanvas.AddComponent<Engine::Canvas>().SetSortingOrder(SceneStyle::CrossfadeCanvasOrder);
-  Engine::GameObject& cover = FullScreen(scene, "Crossfade", &fadeCanvas.transform());
+  Engine::GameObject& cover =
+      Engine::UiBuilder::FullScreen(scene, "Crossfade", &fadeCanvas.transform()).gameObject();
   // While it shows, the cover also keeps touches from reaching the game.
   cover.AddComponent<Engine::Image>().SetColor(SceneStyle::CrossfadeColor);
   CrossfadeBehaviour& fade = cover.AddComponent<CrossfadeBehaviour>();

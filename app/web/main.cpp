@@ -6,17 +6,16 @@
 #include <optional>
 #include <string>
 
+#include "app/boot/GameBoot.h"
 #include "app/scene/BackendSettings.h"
-#include "app/scene/LevelTemplates.h"
-#include "app/scene/MainScene.h"
 #include "app/web/GameStateProbe.h"
 #include "engine/platform/web/WebPlatform.h"
-#include "game/levels/LevelsData.h"
 
 namespace {
 
 // The browser keeps calling into the game after main has given up its stack.
 std::unique_ptr<Engine::WebPlatform> platform;
+App::GameBoot boot;
 std::string lastState;
 
 }  // namespace
@@ -100,9 +99,7 @@ int main() {
     return 1;
   }
   ApplyBackendSettings();
-  auto levels = CpiTemplate::Game::Scripts::Models::LevelsData::Load();
-  App::LevelTemplates::Register(platform->runtime().resources(), levels);
-  App::MainScene::Build(platform->scene(), levels);
+  boot.Boot(*platform);
   brakkor_publish_hook();
   platform->Run();
 }

@@ -1,8 +1,14 @@
 #include "engine/core/Connection.h"
 
+#include <atomic>
 #include <utility>
 
 namespace Engine {
+
+uint64_t EventToken::NewEventId() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
 
 Connection::Connection(std::weak_ptr<void> eventState, std::function<void(EventToken)> unsubscribe,
                        EventToken token)

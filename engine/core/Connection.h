@@ -6,11 +6,16 @@
 
 namespace Engine {
 
-// Identifies one subscription of one event; returned by Event::Add.
+// Identifies one subscription of one event; returned by Event::Add. It names its event too, so no
+// other event can take it for one of its own.
 struct EventToken {
+  uint64_t event = 0;
   uint64_t id = 0;
   explicit operator bool() const { return id != 0; }
   friend bool operator==(EventToken, EventToken) = default;
+
+  // A number for a new event that no event of this process has had before.
+  static uint64_t NewEventId();
 };
 
 // Owns a subscription: unsubscribes when destroyed or reset. Safe to outlive the event.

@@ -31,7 +31,7 @@ class Event {
   Event& operator=(const Event&) = delete;
 
   EventToken Add(Handler handler) {
-    EventToken token{++_state->lastId};
+    EventToken token{_state->id, ++_state->lastId};
     _state->slots.push_back(std::make_shared<Slot>(Slot{token, std::move(handler), false}));
     return token;
   }
@@ -95,10 +95,15 @@ class Event {
   };
   struct State {
     std::vector<std::shared_ptr<Slot>> slots;
+    uint64_t id = EventToken::NewEventId();
     uint64_t lastId = 0;
   };
 
   static void Remove(State& state, EventToken token) {
+    if (token && token.event != state.id) {
+      Debug::LogError("event: a token of another event was given to remove a handler; nothing was removed");
+      return;
+    }
     for (auto it = state.slots.begin(); it != state.slots.end(); ++it) {
       if ((*it)->token == token) {
         (*it)->removed = true;

@@ -15,7 +15,7 @@ Routine::~Routine() {
   if (_handle) _handle.destroy();
 }
 
-Routine&& Routine::Named(std::string name) && {
+Routine Routine::Named(std::string name) && {
   _name = std::move(name);
   return std::move(*this);
 }

@@ -47,8 +47,9 @@ class Routine {
   Routine& operator=(const Routine&) = delete;
   ~Routine();
 
-  // Names the routine, for logs and for stopping by name.
-  Routine&& Named(std::string name) &&;
+  // Names the routine, for logs and for stopping by name. Returns the routine itself, moved out,
+  // so that binding the result to a reference keeps it alive.
+  Routine Named(std::string name) &&;
   const std::string& Name() const { return _name; }
   bool Valid() const { return static_cast<bool>(_handle); }
 

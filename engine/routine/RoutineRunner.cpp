@@ -106,14 +106,20 @@ bool RoutineRunner::Ready(RoutineState& state) {
       return _time.RealtimeSinceStartup() + kTimeTolerance >= state.resumeAt;
     case WaitInstruction::Kind::Until:
     case WaitInstruction::Kind::While: {
+      // The condition may stop this routine (or all of its host's): the stop waits until the call
+      // returns, so neither the function nor the frames it may point into are freed under it.
       bool holds = true;
+      state.executing = true;
       try {
         holds = !wait.condition || wait.condition();
       } catch (const std::exception& e) {
         Fail(state, e.what());
-        return false;
       } catch (...) {
         Fail(state, "unknown exception");
+      }
+      state.executing = false;
+      if (state.stopRequested) {
+        Release(state);
         return false;
       }
       return wait.kind == WaitInstruction::Kind::Until ? holds : !holds;

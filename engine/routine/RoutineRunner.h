@@ -29,7 +29,7 @@ class RoutineRunner {
   RoutineHandle Start(Routine routine, const void* host);
 
   // Stopped routines run no further code; their frames are released (at once, or as soon as a
-  // routine that stops itself reaches its next yield).
+  // routine that stops itself reaches its next yield or its wait condition returns).
   void Stop(const RoutineHandle& handle);
   void StopAll(const void* host);
   void StopNamed(const void* host, std::string_view name);

@@ -53,6 +53,11 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
   return held ? *held : std::string(defaultValue);
 }
 
+std::optional<StorageImage::Value> KeyValueStore::GetValue(std::string_view key) const {
+  const auto* value = Find(key);
+  return value ? std::optional<StorageImage::Value>(*value) : std::nullopt;
+}
+
 void KeyValueStore::Assign(std::string_view key, StorageImage::Value value) {
   if (!StorageImage::IsValidUtf8(key)) {
     Debug::LogError("storage: a key that is not valid UTF-8 was refused");

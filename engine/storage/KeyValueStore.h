@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,8 @@ class KeyValueStore {
   int GetInt(std::string_view key, int defaultValue = 0) const;
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
   std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+  // The value under key in whatever type it has; nullopt for a missing key.
+  std::optional<StorageImage::Value> GetValue(std::string_view key) const;
 
   // Replaces the value, whatever type it had. Keys and strings must be valid UTF-8: others are refused
   // with an error, since they could not be stored.

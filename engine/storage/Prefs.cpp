@@ -64,6 +64,11 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
   return store ? store->GetString(key, defaultValue) : std::string(defaultValue);
 }
 
+std::optional<StorageImage::Value> Prefs::GetValue(std::string_view key) {
+  KeyValueStore* store = Bound();
+  return store ? store->GetValue(key) : std::nullopt;
+}
+
 void Prefs::SetInt(std::string_view key, int value) {
   if (KeyValueStore* store = Writable("SetInt", key)) store->SetInt(key, value);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/storage/StorageImage.h"
 
 namespace Engine {
 
@@ -15,6 +18,8 @@ class Prefs {
   static int GetInt(std::string_view key, int defaultValue = 0);
   static float GetFloat(std::string_view key, float defaultValue = 0.0f);
   static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+  // The value under key in whatever type it has; nullopt for a missing key or no store.
+  static std::optional<StorageImage::Value> GetValue(std::string_view key);
   static void SetInt(std::string_view key, int value);
   static void SetFloat(std::string_view key, float value);
   static void SetString(std::string_view key, std::string_view value);

@@ -36,11 +36,6 @@ void GameController::OnAwake() {
   });
 }
 
-void GameController::OnDestroy() {
-  if (_gameStarted) InGameController::GameStarted.Remove(_gameStarted);
-  if (_gameEnded) InGameController::GameEnded.Remove(_gameEnded);
-}
-
 void GameController::SetIsInitialized(bool value) {
   if (_isInitialized == value) return;
   _isInitialized = value;
@@ -100,12 +95,10 @@ void GameController::LoadMiniGame() {
     }
   };
   // Subscribed before the fade starts, so even a cover that completes at once finds them in place.
-  if (_gameStarted) InGameController::GameStarted.Remove(_gameStarted);
-  _gameStarted = InGameController::GameStarted.Add([self] {
+  _gameStarted = InGameController::GameStarted.Subscribe([self] {
     if (self) self->OnGameStarted();
   });
-  if (_gameEnded) InGameController::GameEnded.Remove(_gameEnded);
-  _gameEnded = InGameController::GameEnded.Add([self](bool success) {
+  _gameEnded = InGameController::GameEnded.Subscribe([self](bool success) {
     if (self) self->OnGameEnded(success);
   });
 
@@ -117,14 +110,12 @@ void GameController::LoadMiniGame() {
 }
 
 void GameController::OnGameStarted() {
-  InGameController::GameStarted.Remove(_gameStarted);
-  _gameStarted = {};
+  _gameStarted.Disconnect();
   ZelkoTQ::ZelTq::PlayerProgress().StartProgress();
 }
 
 void GameController::OnGameEnded(bool success) {
-  InGameController::GameEnded.Remove(_gameEnded);
-  _gameEnded = {};
+  _gameEnded.Disconnect();
   if (!PlayerData::FirstLevelCompleted()) {
     ZelkoAnalytics::ZelAnalyticsController::ReportFirstLevelCompleted();
     PlayerData::SetFirstLevelCompleted(true);

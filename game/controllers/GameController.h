@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Event.h"
 #include "utils/SingletonBehaviour.h"
 
@@ -32,7 +33,6 @@ class GameController : public ZelkoUtils::SingletonBehaviour<GameController> {
 
  protected:
   void OnAwake() override;
-  void OnDestroy() override;
 
  private:
   void InitializeGame();
@@ -41,8 +41,8 @@ class GameController : public ZelkoUtils::SingletonBehaviour<GameController> {
   void OnGameEnded(bool success);
 
   bool _isInitialized = false;
-  Engine::EventToken _gameStarted;
-  Engine::EventToken _gameEnded;
+  Engine::Connection _gameStarted;
+  Engine::Connection _gameEnded;
 };
 
 }  // namespace CpiTemplate::Game::Scripts::Controllers

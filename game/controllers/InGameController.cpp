@@ -10,6 +10,7 @@
 #include "engine/math/Random.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Wait.h"
+#include "game/levels/LevelTemplate.h"
 #include "game/panels/GameContentTypes.h"
 #include "game/panels/GameOverPanelParams.h"
 #include "game/profile/PlayerData.h"
@@ -21,6 +22,7 @@ namespace CpiTemplate::Game::Scripts::Controllers {
 
 namespace {
 
+using Models::LevelTemplate;
 using Models::PlayerData;
 using ZelkoNavigation::Nav;
 
@@ -34,7 +36,7 @@ bool TemplateExists(const std::string& path) {
 bool InGameController::ValidateLevels() {
   std::vector<std::string> loadable;
   for (const std::string& name : _levelList) {
-    const std::string path = LevelTemplatePrefix + name;
+    const std::string path = LevelTemplate::PathOf(name);
     if (TemplateExists(path)) {
       loadable.push_back(name);
     } else {
@@ -55,7 +57,7 @@ std::string InGameController::GetLevelToLoad(int playerLevel) const {
   if (count == 0) return {};
   // The profile clamps its level on load, but a level below 1 must still pick a valid entry.
   const int index = ((playerLevel - 1) % count + count) % count;
-  return LevelTemplatePrefix + _levelList[static_cast<size_t>(index)];
+  return LevelTemplate::PathOf(_levelList[static_cast<size_t>(index)]);
 }
 
 bool InGameController::Initialize(Callback callback) {
@@ -90,21 +92,15 @@ void InGameController::Dispose() {
   Engine::Destroy(level->gameObject());
 }
 
-void InGameController::OnDestroy() {
-  UnRegisterEvents();
-}
-
 void InGameController::RegisterEvents() {
-  UnRegisterEvents();
   Engine::Ref<InGameController> self(this);
-  _levelCompleted = LevelBehaviour::Completed.Add([self](bool isSuccess) {
+  _levelCompleted = LevelBehaviour::Completed.Subscribe([self](bool isSuccess) {
     if (self) self->OnLevelCompleted(isSuccess);
   });
 }
 
 void InGameController::UnRegisterEvents() {
-  if (_levelCompleted) LevelBehaviour::Completed.Remove(_levelCompleted);
-  _levelCompleted = {};
+  _levelCompleted.Disconnect();
 }
 
 void InGameController::StartGame() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
@@ -19,7 +20,6 @@ class InGameController : public ZelkoUtils::SingletonBehaviour<InGameController>
   using Callback = std::function<void()>;
   using LevelBehaviour = ::CpiTemplate::Game::Scripts::Levels::LevelBehaviour;
 
-  static constexpr const char* LevelTemplatePrefix = "Levels/Level_";
   static constexpr const char* EndGameRoutineName = "InGameController.EndGameRoutine";
 
   // Raised once a level has started (after the in-game panel was asked for).
@@ -27,7 +27,7 @@ class InGameController : public ZelkoUtils::SingletonBehaviour<InGameController>
   // Raised when the player leaves the game-over panel, with the level's outcome.
   static inline Engine::Event<bool> GameEnded;
 
-  // Scene data: the level names in play order; "Levels/Level_" + name is each one's template.
+  // Scene data: the level names in play order; LevelTemplate::PathOf(name) is each one's template.
   const std::vector<std::string>& Levels() const { return _levelList; }
   void SetLevels(std::vector<std::string> levelList) { _levelList = std::move(levelList); }
 
@@ -49,7 +49,6 @@ class InGameController : public ZelkoUtils::SingletonBehaviour<InGameController>
 
  protected:
   void OnAwake() override {}
-  void OnDestroy() override;
 
  private:
   void RegisterEvents();
@@ -62,7 +61,7 @@ class InGameController : public ZelkoUtils::SingletonBehaviour<InGameController>
 
   std::vector<std::string> _levelList;
   Engine::Ref<LevelBehaviour> _currentLevel;
-  Engine::EventToken _levelCompleted;
+  Engine::Connection _levelCompleted;
 };
 
 }  // namespace CpiTemplate::Game::Scripts::Controllers

@@ -12,6 +12,7 @@
 #include "engine/spline/SplineFollower.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBuilder.h"
 #include "game/input/InputController.h"
 #include "game/player/AnimationMessageSender.h"
 #include "game/player/PlayerAnimationController.h"
@@ -26,6 +27,7 @@ namespace {
 
 using Engine::Color;
 using Engine::GameObject;
+using Engine::UiBuilder;
 using Engine::Vector2;
 using Engine::Vector3;
 
@@ -112,28 +114,6 @@ Engine::ParticleSystem& Particle(Engine::Scene& scene, Engine::Transform& parent
   particle.Shape().shapeType = Engine::ParticleShapeType::Sphere;
   particle.Shape().radius = 0.2f;
   return particle;
-}
-
-Engine::RectTransform& RectChild(Engine::Scene& scene, Engine::Transform& parent, std::string name) {
-  GameObject& go = scene.CreateGameObjectWith<Engine::RectTransform>(std::move(name), &parent);
-  return static_cast<Engine::RectTransform&>(go.transform());
-}
-
-void StretchOver(Engine::RectTransform& rect) {
-  rect.SetAnchorMin(Vector2::Zero());
-  rect.SetAnchorMax(Vector2::One());
-  rect.SetSizeDelta(Vector2::Zero());
-  rect.SetAnchoredPosition(Vector2::Zero());
-}
-
-// A square of the given size centred on its parent.
-Engine::RectTransform& Square(Engine::Scene& scene, Engine::Transform& parent, std::string name, float size) {
-  Engine::RectTransform& rect = RectChild(scene, parent, std::move(name));
-  rect.SetAnchorMin(Vector2(0.5f, 0.5f));
-  rect.SetAnchorMax(Vector2(0.5f, 0.5f));
-  rect.SetSizeDelta(Vector2(size, size));
-  rect.SetAnchoredPosition(Vector2::Zero());
-  return rect;
 }
 
 }  // namespace
@@ -266,11 +246,9 @@ PlayerBuilder::Player PlayerBuilder::Build(Engine::Scene& scene, Engine::Transfo
 InputController& PlayerBuilder::BuildInput(Engine::Scene& scene, Engine::Transform& canvas, InputType type,
                                            bool multiTouch) {
   Engine::Scene::ConstructionScope scope(scene);
-  Engine::RectTransform& rect = RectChild(scene, canvas, "InputController");
-  StretchOver(rect);
+  Engine::RectTransform& rect = UiBuilder::FullScreen(scene, "InputController", &canvas);
   auto& input = rect.gameObject().AddComponent<InputController>();
-  Engine::RectTransform& catcherRect = RectChild(scene, rect, "RaycastCatcher");
-  StretchOver(catcherRect);
+  Engine::RectTransform& catcherRect = UiBuilder::FullScreen(scene, "RaycastCatcher", &rect);
   auto& catcher = catcherRect.gameObject().AddComponent<Engine::Image>();
   catcher.SetColor(Color(0.0f, 0.0f, 0.0f, 0.0f));
   catcher.SetRaycastTarget(true);
@@ -285,42 +263,30 @@ PlayerInputIndicator& PlayerBuilder::BuildIndicator(Engine::Scene& scene, Engine
                                                     std::shared_ptr<Engine::Material> playerMaterial,
                                                     float maxDistance) {
   Engine::Scene::ConstructionScope scope(scene);
-  Engine::RectTransform& rect = RectChild(scene, canvas, "PlayerInputIndicator");
-  StretchOver(rect);
+  Engine::RectTransform& rect = UiBuilder::FullScreen(scene, "PlayerInputIndicator", &canvas);
   auto& indicator = rect.gameObject().AddComponent<PlayerInputIndicator>();
 
-  Engine::RectTransform& base = Square(scene, rect, "Base", 90.0f);
-  auto& baseImage = base.gameObject().AddComponent<Engine::Image>();
-  baseImage.SetColor(Color(1.0f, 1.0f, 1.0f, 0.35f));
-  baseImage.SetRaycastTarget(false);
+  Engine::RectTransform& base = UiBuilder::Element(scene, "Base", &rect, {90.0f, 90.0f});
+  UiBuilder::Picture(base, Color(1.0f, 1.0f, 1.0f, 0.35f));
 
-  Engine::RectTransform& fill = Square(scene, base, "Fill", 90.0f);
-  auto& fillImage = fill.gameObject().AddComponent<Engine::Image>();
+  Engine::RectTransform& fill = UiBuilder::Element(scene, "Fill", &base, {90.0f, 90.0f});
+  Engine::Image& fillImage = UiBuilder::Picture(fill, Color(1.0f, 1.0f, 1.0f, 0.8f));
   fillImage.SetType(Engine::ImageType::Filled);
   fillImage.SetFillMethod(Engine::FillMethod::Radial360);
   fillImage.SetFillAmount(0.0f);
-  fillImage.SetColor(Color(1.0f, 1.0f, 1.0f, 0.8f));
-  fillImage.SetRaycastTarget(false);
 
   // Grows from the marker's centre toward the knob through its height.
-  Engine::RectTransform& line = Square(scene, base, "Line", 12.0f);
+  Engine::RectTransform& line = UiBuilder::Element(scene, "Line", &base, {12.0f, 12.0f});
   line.SetPivot(Vector2(0.5f, 0.0f));
   line.SetSizeDelta(Vector2(12.0f, 0.0f));
-  auto& lineImage = line.gameObject().AddComponent<Engine::Image>();
-  lineImage.SetColor(Color(1.0f, 1.0f, 1.0f, 0.6f));
-  lineImage.SetRaycastTarget(false);
+  UiBuilder::Picture(line, Color(1.0f, 1.0f, 1.0f, 0.6f));
 
-  Engine::RectTransform& knob = Square(scene, base, "Knob", 50.0f);
-  auto& knobImage = knob.gameObject().AddComponent<Engine::Image>();
-  knobImage.SetColor(Color(1.0f, 1.0f, 1.0f, 0.9f));
-  knobImage.SetRaycastTarget(false);
+  Engine::RectTransform& knob = UiBuilder::Element(scene, "Knob", &base, {50.0f, 50.0f});
+  UiBuilder::Picture(knob, Color(1.0f, 1.0f, 1.0f, 0.9f));
 
   // A bar across the marker: swipe left or right.
-  Engine::RectTransform& arrows = Square(scene, base, "Arrows", 160.0f);
-  arrows.SetSizeDelta(Vector2(160.0f, 8.0f));
-  auto& arrowsImage = arrows.gameObject().AddComponent<Engine::Image>();
-  arrowsImage.SetColor(Color(1.0f, 1.0f, 1.0f, 0.5f));
-  arrowsImage.SetRaycastTarget(false);
+  Engine::RectTransform& arrows = UiBuilder::Element(scene, "Arrows", &base, {160.0f, 8.0f});
+  UiBuilder::Picture(arrows, Color(1.0f, 1.0f, 1.0f, 0.5f));
   arrows.gameObject().SetActive(false);
 
   indicator.SetBase(&base);

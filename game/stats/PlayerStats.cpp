@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "coroutine/CoroutineController.h"
@@ -106,6 +108,109 @@ std::shared_ptr<S> MakeBounded(const RangeStat<T>& old, T loaded, const std::str
   return stat;
 }
 
+using StoredValue = Engine::StorageImage::Value;
+
+// Which alternative of a stored value a stat kind is kept as: int, float or text.
+std::size_t StorageForm(StatKind kind) {
+  switch (kind) {
+    case StatKind::Int:
+    case StatKind::Bool:
+      return 0;
+    case StatKind::Float:
+      return 1;
+    default:
+      return 2;
+  }
+}
+
+const char* FormName(std::size_t form) {
+  return form == 0 ? "an int" : form == 1 ? "a float" : "text";
+}
+
+std::string StoredText(const StoredValue& value) {
+  if (const int* i = std::get_if<int>(&value)) return NumberText(*i);
+  if (const float* f = std::get_if<float>(&value)) return NumberText(*f);
+  return "\"" + std::get<std::string>(value) + "\"";
+}
+
+// The float as an I when it is a whole number within I's range; nullopt otherwise.
+template <class I>
+std::optional<I> WholeNumber(float value) {
+  const double v = value;
+  if (!std::isfinite(v) || v != std::trunc(v)) return std::nullopt;
+  if (v < static_cast<double>(std::numeric_limits<I>::min()) ||
+      v >= -static_cast<double>(std::numeric_limits<I>::min()))
+    return std::nullopt;
+  return static_cast<I>(v);
+}
+
+// The stored value in the storage form of `kind`, when it converts without loss: the text "4" or the
+// float 4 for an int, "True" or "False" for a bool, an int a float holds exactly, a whole number for a
+// text-kept 64-bit stat.
+std::optional<StoredValue> ConvertExactly(const StoredValue& stored, StatKind kind) {
+  const std::size_t form = StorageForm(kind);
+  if (stored.index() == form) return stored;
+  if (const int* i = std::get_if<int>(&stored)) {
+    if (form == 1) {
+      const float f = static_cast<float>(*i);
+      if (static_cast<double>(f) == static_cast<double>(*i)) return f;
+      return std::nullopt;
+    }
+    return NumberText(*i);
+  }
+  if (const float* f = std::get_if<float>(&stored)) {
+    if (form == 0) {
+      if (std::optional<int> whole = WholeNumber<int>(*f)) return *whole;
+    } else if (kind == StatKind::Long || kind == StatKind::DateTime) {
+      if (std::optional<std::int64_t> whole = WholeNumber<std::int64_t>(*f)) return NumberText(*whole);
+    }
+    return std::nullopt;
+  }
+  const std::string& text = std::get<std::string>(stored);
+  if (form == 0) {
+    if (kind == StatKind::Bool && (text == "True" || text == "False")) return text == "True" ? 1 : 0;
+    std::optional<std::int64_t> whole = ParseInt64(text);
+    if (whole && *whole >= std::numeric_limits<int>::min() && *whole <= std::numeric_limits<int>::max())
+      return static_cast<int>(*whole);
+    return std::nullopt;
+  }
+  float value = 0.0f;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+void Store(const std::string& key, const StoredValue& value) {
+  if (const int* i = std::get_if<int>(&value)) Prefs::SetInt(key, *i);
+  if (const float* f = std::get_if<float>(&value)) Prefs::SetFloat(key, *f);
+  if (const std::string* t = std::get_if<std::string>(&value)) Prefs::SetString(key, *t);
+}
+
+// A value stored in another form than its stat's (written by something else): converted when that loses
+// nothing, with a warning; otherwise kept aside under key + ".corrupt" with an error, and the stat's value
+// so far is used. True in both cases: the stat is then dirty, so the next save rewrites storage.
+bool RepairStoredForm(const std::string& key, const BaseStat& stat) {
+  std::optional<StoredValue> stored = Prefs::GetValue(key);
+  const StatKind kind = stat.GetStatType().Kind();
+  const std::size_t form = StorageForm(kind);
+  if (!stored || kind == StatKind::Other || stored->index() == form) return false;
+  const std::string was =
+      "Stored value " + StoredText(*stored) + " with Key " + key + " is " + FormName(stored->index());
+  if (std::optional<StoredValue> converted = ConvertExactly(*stored, kind)) {
+    PlayerStats::Log().Warning(was + ", not " + FormName(form) + "; read as " + StoredText(*converted),
+                               "PopulateFromStorage");
+    Store(key, *converted);
+    return true;
+  }
+  const std::string aside = key + ".corrupt";
+  PlayerStats::Log().Error(was + " and cannot be read as " + FormName(form) + "; kept it under \"" + aside +
+                               "\" and using " + stat.ValueText(),
+                           "PopulateFromStorage");
+  Store(aside, *stored);
+  return true;
+}
+
 void RequireStorable(const std::string& key, const std::string* text) {
   if (!Prefs::Bound()) throw std::runtime_error("no key/value store is bound");
   if (!Engine::StorageImage::IsValidUtf8(key)) throw std::runtime_error("the key is not valid UTF-8");
@@ -168,6 +273,7 @@ void PlayerStats::PopulateFromStorage(const std::string& key) {
   const StatType type = old->GetStatType();
   Log().Debug("Populating " + key, "");
 
+  const bool repaired = RepairStoredForm(key, *old);
   std::shared_ptr<BaseStat> loaded;
   bool lowerCaseKey = false;
   switch (type.Kind()) {
@@ -237,6 +343,7 @@ void PlayerStats::PopulateFromStorage(const std::string& key) {
       throw InvalidCastException("Wrong Type " + type.Name() + " in default player data dictionary ");
   }
 
+  if (repaired) loaded->SetIsDirty(true);
   if (loaded != old) stats.Set(key, loaded);
   Log().Debug("Value " + loaded->ValueText() + (lowerCaseKey ? " with key " : " with Key ") + key + " Loaded",
               "PopulateFromStorage");

@@ -29,7 +29,9 @@ class PlayerStats {
   // Adopts the dictionary, writes the stats missing from storage with their current values, replaces the
   // others by what storage holds, then starts the save loop (its first save comes on the next frame).
   // Throws InvalidCastException "Wrong Type {type} in default player data dictionary " when a stat of an
-  // unsupported type has a stored value. A null dictionary counts as an empty one.
+  // unsupported type has a stored value. A null dictionary counts as an empty one. A value stored in
+  // another form than its stat's is converted when nothing is lost (a warning), or else kept aside under
+  // key + ".corrupt" (an error) and the default used; either way the next save rewrites it.
   static void Initialize(std::shared_ptr<StatDictionary> stats);
 
   static bool HasStat(std::string_view key);

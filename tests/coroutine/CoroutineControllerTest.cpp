@@ -31,6 +31,10 @@ const std::string kAlreadyExists =
     "give this "
     "coroutine a key!";
 
+// The engine error for a second unnamed routine, logged whatever the controller's log settings.
+const std::string kUnnamedDropped =
+    "an unnamed routine was started without a key while another holds the empty key";
+
 std::string WithKey(std::string text, const std::string& key) {
   return text.replace(text.find("{0}"), 3, key);
 }
@@ -143,7 +147,11 @@ TEST_F(CoroutineControllerTest, CollisionRules) {
 
     const bool refused = c.collides && !c.overrides;
     const bool replaced = c.collides && c.overrides;
+    const bool unnamed = refused && c.key.empty();
     EXPECT_EQ(log.Contains(AlreadyExists(c.key)), refused);
+    EXPECT_EQ(log.Contains(kUnnamedDropped), unnamed);
+    EXPECT_EQ(assertions.size(), unnamed ? 1u : 0u);
+    assertions.clear();
     EXPECT_EQ(log.Contains(Overridden(c.key)), replaced);
     // A refused start runs nothing and never calls back; a replaced one is stopped before its first step.
     EXPECT_EQ(Wrote("second0"), !refused);
@@ -154,6 +162,30 @@ TEST_F(CoroutineControllerTest, CollisionRules) {
     EXPECT_EQ(Wrote("cb first ended"), !replaced);
     EXPECT_TRUE(CoroutineController::Coroutines().empty());
   }
+}
+
+TEST_F(CoroutineControllerTest, ASecondUnnamedRoutineIsAnErrorEvenWithTheControllersLogOff) {
+  ZelkoLog::ZelLog::IsDebugModeOn = false;
+  CoroutineController::StartCoroutine(Ticks(&journal, "first", 2));
+  CoroutineController::StartCoroutine(Ticks(&journal, "second", 2));
+  EXPECT_FALSE(log.Contains(AlreadyExists("")));
+  EXPECT_EQ(log.Texts(LogType::Error).size(), 1u);
+  EXPECT_TRUE(log.Contains(kUnnamedDropped));
+  EXPECT_EQ(assertions.size(), 1u);
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_TRUE(Wrote("first1"));
+  EXPECT_FALSE(Wrote("second0"));
+}
+
+TEST_F(CoroutineControllerTest, ASecondUnnamedRoutineAbortsADebugBuild) {
+  CoroutineController::StartCoroutine(Ticks(&journal, "first", 2));
+  CoroutineController::SetAssertionHandler({});
+  EXPECT_DEBUG_DEATH(
+      {
+        Engine::Debug::SetSink({});  // to stderr, where the test reads it
+        CoroutineController::StartCoroutine(Ticks(&journal, "second", 2));
+      },
+      "an unnamed routine was started without a key");
 }
 
 TEST_F(CoroutineControllerTest, OverrideStopsTheOldAtOnceAndItsLateFinishLeavesTheSuccessor) {

@@ -50,6 +50,9 @@ class CoroutineFixture : public ::testing::Test {
   CoroutineFixture() {
     ZelkoLog::ZelLog::IsDebugModeOn = true;
     Controller::Log().DebugLevel = ZelkoLog::DebugLevels::None;
+    // Debug builds would abort on a start that cannot have been meant; the tests note it instead.
+    previousAssertion = Controller::SetAssertionHandler(
+        [this](const std::string& message) { assertions.push_back(message); });
     startedConnection = Controller::CoroutineStarted.Subscribe(
         [this](const std::shared_ptr<ZelkoCoroutine::ZelCoroutine>& c) {
           journal.push_back("started " + c->Key());
@@ -60,6 +63,7 @@ class CoroutineFixture : public ::testing::Test {
         });
   }
   ~CoroutineFixture() override {
+    Controller::SetAssertionHandler(std::move(previousAssertion));
     ZelkoLog::ZelLog::IsDebugModeOn = false;
     Controller::Log().DebugLevel = ZelkoLog::DebugLevels::Warning;
   }
@@ -88,6 +92,8 @@ class CoroutineFixture : public ::testing::Test {
 
   Engine::LogCapture log;
   Journal journal;
+  std::vector<std::string> assertions;
+  Controller::AssertionHandler previousAssertion;
   EngineTest::SteppedContext world;
   Engine::Connection startedConnection;
   Engine::Connection finishedConnection;

@@ -10,6 +10,7 @@
 #include "game/controllers/InGameController.h"
 #include "game/feedback/ComboTextController.h"
 #include "game/levels/LevelBehaviour.h"
+#include "game/levels/LevelTemplate.h"
 #include "game/punch/PunchBehaviour.h"
 #include "game/tutorials/TutorialController.h"
 #include "game/ui/ComboTextElement.h"
@@ -108,7 +109,7 @@ TEST(GamePanelsTest, TheSessionLoopRunsThroughThePanels) {
   Engine::Scene& scene = world.platform.scene();
   for (const char* name : {"A", "B"}) {
     world.platform.runtime().resources().RegisterTemplate(
-        std::string("Levels/Level_") + name,
+        CpiTemplate::Game::Scripts::Models::LevelTemplate::PathOf(name),
         [name](Engine::Scene& s, Engine::Transform* parent) -> Engine::GameObject& {
           Engine::GameObject& root = s.CreateGameObject(std::string("Level_") + name, parent);
           root.AddComponent<LevelBehaviour>();

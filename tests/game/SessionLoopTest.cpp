@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Objects.h"
 #include "engine/log/LogCapture.h"
 #include "engine/math/Random.h"
 #include "engine/storage/Prefs.h"
@@ -209,6 +210,32 @@ TEST(SessionLoopTest, OnlyTheFirstCompletionOfALevelEndsIt) {
   EXPECT_EQ(world.gameOver->openings, 1);
   EXPECT_FALSE(world.gameOver->received->IsSuccess);
   EXPECT_TRUE(world.log.Texts(LogType::Error).empty());
+}
+
+// The controllers' handlers on the loop's events go with the controllers, whenever they are destroyed.
+TEST(SessionLoopTest, DestroyedControllersLeaveNoHandlerOnTheLoopsEvents) {
+  struct Case {
+    const char* name;
+    bool playUntilUncovered;  // else: destroyed while the cover comes in, before the level started
+    size_t startedHeld, endedHeld, completedHeld;
+  };
+  for (const Case& c : {Case{"WhileCovering", false, 1, 1, 0}, Case{"DuringTheLevel", true, 0, 1, 1}}) {
+    SCOPED_TRACE(c.name);
+    SessionWorld world;
+    if (c.playUntilUncovered) {
+      PlayUntilUncovered(world);
+    } else {
+      ASSERT_TRUE(world.RunUntil([&] { return world.game->IsInitialized(); }));
+    }
+    const size_t started = InGameController::GameStarted.SubscriberCount();
+    const size_t ended = InGameController::GameEnded.SubscriberCount();
+    const size_t completed = LevelBehaviour::Completed.SubscriberCount();
+    Engine::Destroy(world.game->gameObject());
+    world.Step();
+    EXPECT_EQ(InGameController::GameStarted.SubscriberCount(), started - c.startedHeld);
+    EXPECT_EQ(InGameController::GameEnded.SubscriberCount(), ended - c.endedHeld);
+    EXPECT_EQ(LevelBehaviour::Completed.SubscriberCount(), completed - c.completedHeld);
+  }
 }
 
 TEST(SessionLoopTest, PausingSavesTheStatsResumingDoesNot) {

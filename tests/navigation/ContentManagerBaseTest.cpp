@@ -52,7 +52,11 @@ TEST(ContentManagerBaseTest, GetDefinitionFindsTheViewOfAClass) {
   // Several views of one class: the first definition wins.
   EXPECT_EQ(world.panels->GetDefinition<TestPanel>(), &world.Panel("A"));
   EXPECT_EQ(world.panels->GetDefinition<TestOverlay>(), world.panels->Definitions()["NotAPanel"].Get());
+  EXPECT_TRUE(world.Errors().empty());
   EXPECT_EQ(world.panels->GetDefinition<TestAsyncPopup>(), nullptr);
+  EXPECT_EQ(world.Errors(),
+            (std::vector<std::string>{"[ContentManagerBase] : GetDefinition: no view of class "
+                                      "NavTest::TestAsyncPopup is defined"}));
 }
 
 TEST(ContentManagerBaseTest, InitializeRefusesMissingParams) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Objects.h"
 #include "navigation/Nav.h"
 #include "tests/navigation/NavigationTestSupport.h"
@@ -90,6 +91,45 @@ TEST(NavTest, HandleEscapeButtonOnTheMainMenuQuitsOnADoublePress) {
     EXPECT_EQ(world.ActivePanel(), "MainMenuPanel");
     EXPECT_EQ(world.journal.size(), 2u);  // only the first open: no panel change
   }
+}
+
+struct NoMainMenuCase {
+  const char* name;
+  std::vector<milliseconds> pressesAfter;
+  Engine::RuntimePlatform platform;
+  bool quits;
+};
+
+TEST(NavTest, WithoutAMainMenuTheOpenPanelTakesItsPlace) {
+  const std::vector<NoMainMenuCase> cases = {
+      {"one press keeps the panel", {milliseconds(0)}, Engine::RuntimePlatform::Desktop, false},
+      {"a double press quits", {milliseconds(0), milliseconds(500)}, Engine::RuntimePlatform::Desktop, true},
+      {"a slow second press only records",
+       {milliseconds(0), milliseconds(1001)},
+       Engine::RuntimePlatform::Desktop,
+       false},
+      {"a page does not quit", {milliseconds(0), milliseconds(500)}, Engine::RuntimePlatform::Web, false},
+  };
+  const Engine::RuntimePlatform before = Engine::Application::Platform();
+  for (const NoMainMenuCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    NavWorld world;
+    world.panels->Variations["Default"].Remove("MainMenuPanel");
+    Engine::Application::SetPlatform(c.platform);
+    world.panels->Open("A");
+    world.Settle(0.5);
+    world.journal.clear();
+    for (milliseconds wait : c.pressesAfter) {
+      world.AdvanceUtc(wait);
+      Nav::HandleEscapeButton();
+    }
+    world.Settle(0.5);
+    EXPECT_EQ(world.platform.QuitRequested(), c.quits);
+    EXPECT_EQ(world.ActivePanel(), "A");
+    EXPECT_TRUE(world.journal.empty());
+    EXPECT_TRUE(world.Errors().empty());
+  }
+  Engine::Application::SetPlatform(before);
 }
 
 }  // namespace

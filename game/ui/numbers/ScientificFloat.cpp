@@ -1,8 +1,6 @@
 #include "game/ui/numbers/ScientificFloat.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <stdexcept>
 
@@ -15,34 +13,14 @@
 namespace Quenzo::FloatingPoint {
 namespace {
 
-constexpr float kFloatMax = std::numeric_limits<float>::max();
-constexpr float kMaxPrefix = 9.99999f;
-constexpr float kClampedPrefix = 9.99f;
-// Beyond this many decades the smaller operand cannot change a single-precision sum.
-constexpr std::int64_t kMaxAddGap = 30;
-constexpr std::int64_t kMaxPower = std::numeric_limits<int>::max();
-constexpr std::int64_t kMinPower = std::numeric_limits<int>::min();
 constexpr double kTwoTo64 = 18446744073709551616.0;
-
-// Float overflow inside a sum or product keeps a finite mantissa instead of an infinity.
-float ClampPrefix(float x) {
-  if (x >= kFloatMax) return kClampedPrefix;
-  if (x <= -kFloatMax) return -kClampedPrefix;
-  return x;
-}
 
 // log10 as the single-precision math helpers compute it: in double, rounded to float.
 float Log10f(float x) {
   return static_cast<float>(std::log10(static_cast<double>(x)));
 }
 
-int SignOf(float prefix) {
-  return prefix > 0.0f ? 1 : prefix < 0.0f ? -1 : 0;
-}
-
 }  // namespace
-
-ScientificFloat::ScientificFloat(float prefix, int power) : ScientificFloat(Normalise(prefix, power)) {}
 
 ScientificFloat::ScientificFloat(float value) {
   if (std::fabs(value) <= std::numeric_limits<float>::denorm_min()) return;
@@ -86,14 +64,6 @@ ScientificFloat ScientificFloat::FromExponentText(const std::string& text) {
   return ScientificFloat(Normalise(*prefix, *power));
 }
 
-ScientificFloat ScientificFloat::MaxValue() {
-  return ScientificFloat(Fields{kMaxPrefix, INT32_MAX});
-}
-
-ScientificFloat ScientificFloat::MinValue() {
-  return ScientificFloat(Fields{kMaxPrefix, INT32_MIN});
-}
-
 void ScientificFloat::SetPrefix(float prefix) {
   if (_prefix == prefix) return;
   _prefix = prefix;
@@ -115,7 +85,7 @@ void ScientificFloat::RaisePropertyChanged() {
   if (_propertyChanged && _propertyChanged->HasSubscribers()) _propertyChanged->Raise();
 }
 
-ScientificFloat::Fields ScientificFloat::Normalise(float prefix, std::int64_t power) {
+ScientificFloat::Fields ScientificFloat::NormaliseSlow(float prefix, std::int64_t power) {
   if (prefix == 0.0f) return {};
   float m = std::fabs(prefix);
   if (std::isinf(m)) return Bounded(prefix > 0 ? kMaxPrefix : -kMaxPrefix, kMaxPower);
@@ -129,20 +99,8 @@ ScientificFloat::Fields ScientificFloat::Normalise(float prefix, std::int64_t po
   return Bounded(std::copysign(m, prefix), power);
 }
 
-// Powers computed in 64 bits come back into range: above saturates to +-MaxValue, below is zero.
-ScientificFloat::Fields ScientificFloat::Bounded(float prefix, std::int64_t power) {
-  if (power > kMaxPower) return {prefix < 0 ? -kMaxPrefix : kMaxPrefix, INT32_MAX};
-  if (power < kMinPower) return {};
-  return {prefix, static_cast<int>(power)};
-}
-
-ScientificFloat::Fields ScientificFloat::AddInternal(float prefixA, float prefixB, int powerA, int powerB) {
-  int m = std::min(powerA, powerB);
-  float sA = ClampPrefix(detail::Pow10f(static_cast<std::int64_t>(powerA) - m) * prefixA);
-  float sB = ClampPrefix(detail::Pow10f(static_cast<std::int64_t>(powerB) - m) * prefixB);
-  float s = sA + sB;
-  if (s == 0.0f) return {};
-  // Only prefixes stored unnormalised can reach these: keep the result finite, or refuse a NaN.
+ScientificFloat::Fields ScientificFloat::AddUnusual(float s, int m) {
+  // Keep the result finite, or refuse a NaN.
   if (std::isinf(s)) s = ClampPrefix(s);
   if (std::isnan(s)) return Normalise(s, m);
   double n = std::floor(std::log10(std::fabs(static_cast<double>(s))));
@@ -151,10 +109,8 @@ ScientificFloat::Fields ScientificFloat::AddInternal(float prefixA, float prefix
   return Normalise(ClampPrefix(scaled), static_cast<std::int64_t>(m) + shift);
 }
 
-ScientificFloat::Fields ScientificFloat::MultiplyInternal(float prefixA, float prefixB, std::int64_t powerA,
-                                                          std::int64_t powerB) {
-  float q = prefixA * prefixB;
-  // Only prefixes stored unnormalised can reach these: keep the result finite, or refuse a NaN.
+ScientificFloat::Fields ScientificFloat::MultiplyUnusual(float q, std::int64_t powerA, std::int64_t powerB) {
+  // Only prefixes stored unnormalised can reach here: keep the result finite, or refuse a NaN.
   if (std::isinf(q)) q = ClampPrefix(q);
   if (std::isnan(q)) return Normalise(q, 0);
   if (q == 0.0f) return {};
@@ -162,51 +118,8 @@ ScientificFloat::Fields ScientificFloat::MultiplyInternal(float prefixA, float p
   return Normalise(ClampPrefix(q / detail::Pow10f(k)), powerA + powerB + k);
 }
 
-ScientificFloat operator+(const ScientificFloat& a, const ScientificFloat& b) {
-  std::int64_t gap = std::llabs(static_cast<std::int64_t>(a._power) - b._power);
-  if (gap <= kMaxAddGap)
-    return ScientificFloat(ScientificFloat::AddInternal(a._prefix, b._prefix, a._power, b._power));
-  // Across a wider gap the larger magnitude is the sum; zero's power says nothing about magnitude.
-  if (b._prefix == 0.0f) return a;
-  if (a._prefix == 0.0f) return b;
-  return a._power > b._power ? a : b;
-}
-
-ScientificFloat operator-(const ScientificFloat& a, const ScientificFloat& b) {
-  std::int64_t gap = std::llabs(static_cast<std::int64_t>(a._power) - b._power);
-  if (gap <= kMaxAddGap) {
-    return ScientificFloat(ScientificFloat::AddInternal(a._prefix, -b._prefix, a._power, b._power));
-  }
-  if (b._prefix == 0.0f) return a;
-  if (a._prefix != 0.0f && a._power > b._power) return a;
-  return ScientificFloat(ScientificFloat::Normalise(-b._prefix, b._power));
-}
-
-ScientificFloat operator*(const ScientificFloat& a, const ScientificFloat& b) {
-  if (a._prefix == 0.0f || b._prefix == 0.0f) return ScientificFloat();
-  return ScientificFloat(ScientificFloat::MultiplyInternal(a._prefix, b._prefix, a._power, b._power));
-}
-
-ScientificFloat operator/(const ScientificFloat& a, const ScientificFloat& b) {
-  if (a._prefix == 0.0f) return ScientificFloat();
-  if (b._prefix == 0.0f) throw DivideByZeroException("Attempted to divide by zero.");
-  // 10 / prefix lies in (1, 10], which keeps the product below 100.
-  return ScientificFloat(ScientificFloat::MultiplyInternal(a._prefix, 10.0f / b._prefix, a._power,
-                                                           -static_cast<std::int64_t>(b._power) - 1));
-}
-
-bool operator==(const ScientificFloat& a, const ScientificFloat& b) {
-  if (a._prefix == 0.0f && b._prefix == 0.0f) return true;
-  return a._power == b._power && a._prefix == b._prefix;
-}
-
-bool operator>(const ScientificFloat& a, const ScientificFloat& b) {
-  int signA = SignOf(a._prefix);
-  int signB = SignOf(b._prefix);
-  if (signA != signB) return signA > signB;
-  if (signA == 0) return false;
-  if (a._power != b._power) return signA > 0 ? a._power > b._power : a._power < b._power;
-  return a._prefix > b._prefix;
+void ScientificFloat::ThrowDivideByZero() {
+  throw DivideByZeroException("Attempted to divide by zero.");
 }
 
 ScientificFloat::operator double() const {

@@ -113,3 +113,25 @@ TEST(EventTest, HandlerMayDestroyTheEventDuringTheRaise) {
   e->Raise();
   EXPECT_EQ(calls, 2);
 }
+
+TEST(EventTest, ATokenRemovesNothingFromAnotherEvent) {
+  Engine::LogCapture log;
+  Event<> a;
+  EventToken fromA = a.Add([] {});
+  EventToken fromGone;
+  {
+    Event<> gone;
+    fromGone = gone.Add([] {});
+  }
+  Event<> b;
+  int calls = 0;
+  // The first handler of b, as the tokens above were of theirs.
+  b.Add([&] { ++calls; });
+  for (EventToken foreign : {fromA, fromGone}) b.Remove(foreign);
+  b.Raise();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(log.Count(Engine::LogType::Error), 2u);
+  a.Remove(fromA);
+  EXPECT_FALSE(a.HasSubscribers());
+  EXPECT_EQ(log.Count(Engine::LogType::Error), 2u);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,11 @@ Routine WaitSeconds(std::vector<std::string>* out, float seconds, bool realtime)
   out->push_back("begin");
   co_yield realtime ? Wait::Realtime(seconds) : Wait::Seconds(seconds);
   out->push_back("end");
+}
+
+Routine WaitThenNote(std::vector<std::string>* out, Engine::WaitInstruction wait, std::string note) {
+  co_yield std::move(wait);
+  out->push_back(std::move(note));
 }
 
 }  // namespace
@@ -110,6 +117,14 @@ TEST_F(RoutineHostTest, HostDestroyedStopsItsRoutines) {
   EXPECT_FALSE(h.IsRunning());
 }
 
+TEST_F(RoutineHostTest, ANamedRoutineHeldByReferenceLivesOnPastItsStatement) {
+  auto&& named = Steps(&out, Wait::NextFrame).Named("steps");
+  RoutineHandle h = host.StartCoroutine(std::move(named));
+  EXPECT_EQ(out, (std::vector<std::string>{"begin"}));
+  host.StopCoroutine("steps");
+  EXPECT_FALSE(h.IsRunning());
+}
+
 TEST_F(RoutineHostTest, StartOnAnInactiveHostIsRefusedWithAnError) {
   Engine::LogCapture log;
   host.gameObject().SetActive(false);
@@ -173,4 +188,39 @@ TEST_F(RoutineHostTest, ConditionWaitsAreCheckedFromTheNextFrame) {
   EXPECT_TRUE(out.empty());
   world.Step();
   EXPECT_EQ(out.size(), 1u);
+}
+
+TEST_F(RoutineHostTest, AConditionThatStopsItsOwnRoutineFinishesItsCallAndTheRoutineNeverResumes) {
+  struct Case {
+    const char* name;
+    bool until;
+    std::function<void(Host&, const RoutineHandle&)> stop;
+  };
+  const Case cases[] = {
+      {"Until, stopped by handle", true, [](Host& h, const RoutineHandle& r) { h.StopCoroutine(r); }},
+      {"While, stopped by handle", false, [](Host& h, const RoutineHandle& r) { h.StopCoroutine(r); }},
+      {"Until, stopped by name", true, [](Host& h, const RoutineHandle&) { h.StopCoroutine("waiter"); }},
+      {"While, all of the host's stopped", false,
+       [](Host& h, const RoutineHandle&) { h.StopAllCoroutines(); }},
+      {"Until, host deactivated", true,
+       [](Host& h, const RoutineHandle&) { h.gameObject().SetActive(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    out.clear();
+    host.gameObject().SetActive(true);
+    auto self = std::make_shared<RoutineHandle>();
+    // The condition reads its own captures after the stop, and its answer would let the routine go on.
+    auto condition = [&c, self, h = &host, o = &out, tag = std::string(c.name)] {
+      c.stop(*h, *self);
+      o->push_back(tag);
+      return c.until;
+    };
+    Engine::WaitInstruction wait = c.until ? Wait::Until(condition) : Wait::While(condition);
+    *self = host.StartCoroutine(WaitThenNote(&out, std::move(wait), "resumed").Named("waiter"));
+    ASSERT_TRUE(self->IsRunning());
+    world.Step(3);
+    EXPECT_EQ(out, (std::vector<std::string>{c.name}));
+    EXPECT_FALSE(self->IsRunning());
+  }
 }

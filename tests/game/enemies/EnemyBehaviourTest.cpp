@@ -18,6 +18,7 @@
 #include "game/enemies/EnemySplashBehaviour.h"
 #include "game/enemies/LevelBuilder.h"
 #include "game/levels/LevelBehaviour.h"
+#include "game/levels/LevelTemplate.h"
 #include "game/levels/LevelsData.h"
 #include "game/player/PlayerHealth.h"
 #include "tests/game/support/EnemyTestSupport.h"
@@ -196,7 +197,8 @@ TEST_F(EnemyLifeTest, DeathComesOnRealTimeAndPaysIncomeTimesSix) {
 // is destroyed.
 TEST_F(EnemyLifeTest, TheSplashFadesAfterTwoSecondsAndGoes) {
   platform.runtime().resources().RegisterTemplate(
-      "Levels/Level_Test", [](Engine::Scene& scene, Engine::Transform* parent) -> Engine::GameObject& {
+      CpiTemplate::Game::Scripts::Models::LevelTemplate::PathOf("Test"),
+      [](Engine::Scene& scene, Engine::Transform* parent) -> Engine::GameObject& {
         Engine::GameObject& root = scene.CreateGameObject("Level_Test", parent);
         root.AddComponent<LevelBehaviour>();
         return root;

@@ -227,7 +227,8 @@ TEST_F(PlayerStatsTest, TextThatStorageCannotHoldIsAFailedSave) {
 }
 
 // Values written by something else: out of bounds, of another storage type, or unreadable. They load as
-// the nearest valid value (or the stat's default) with a warning, and the next save corrects storage.
+// the nearest valid value, converted where nothing is lost, or else the stat's default, with a warning or
+// an error, and the next save corrects storage.
 struct LoadCase {
   const char* name;
   const char* key;
@@ -275,7 +276,28 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"IntAboveMax", "level", 250, "100", "Stored value 250 with Key level is outside", true},
         LoadCase{"NegativeMin", "league", -5, "-1", "Stored value -5 with Key league", true},
         LoadCase{"IntInRange", "level", 37, "37", "", false},
-        LoadCase{"IntStoredAsText", "level", std::string("7"), "1", "", false},
+        LoadCase{"IntStoredAsText", "level", std::string("7"), "7",
+                 "Stored value \"7\" with Key level is text, not an int; read as 7", true},
+        LoadCase{"IntStoredAsWholeFloat", "level", 4.0f, "4",
+                 "with Key level is a float, not an int; read as 4", true},
+        LoadCase{"IntStoredAsTextOutOfRange", "level", std::string("0"), "1",
+                 "Stored value 0 with Key level is outside [1, 100]; clamped to 1", true},
+        LoadCase{"IntStoredAsWords", "level", std::string("seven"), "1",
+                 "Stored value \"seven\" with Key level is text and cannot be read as an int; kept it under "
+                 "\"level.corrupt\" and using 1",
+                 true},
+        LoadCase{"IntStoredAsFraction", "level", 2.5f, "1", "cannot be read as an int", true},
+        LoadCase{"FloatStoredAsInt", "volume", 1, "1", "with Key volume is an int, not a float; read as 1",
+                 true},
+        LoadCase{"FloatStoredAsText", "volume", std::string("0.25"), "0.25", "is text, not a float", true},
+        LoadCase{"BoolStoredAsText", "muted", std::string("True"), "True", "is text, not an int; read as 1",
+                 true},
+        LoadCase{"BoolStoredAsOtherText", "sound", std::string("yes"), "True", "cannot be read as an int",
+                 true},
+        LoadCase{"LongStoredAsInt", "coins", 42, "42", "with Key coins is an int, not text; read as \"42\"",
+                 true},
+        LoadCase{"StringStoredAsInt", "name", 5, "5", "with Key name is an int, not text", true},
+        LoadCase{"StringStoredAsFloat", "name", 0.5f, "Ann", "cannot be read as text", true},
         LoadCase{"FloatAboveMax", "volume", 3.5f, "1", "Stored value 3.5 with Key volume is outside [0, 1]",
                  true},
         LoadCase{"FloatNaN", "volume", std::numeric_limits<float>::quiet_NaN(), "0.8",
@@ -295,6 +317,26 @@ TEST_F(PlayerStatsTest, ACorrectedValueIsWrittenBackByTheNextSave) {
   PlayerStats::Initialize(Defaults());
   EXPECT_TRUE(PlayerStats::SaveDirtyStats());
   EXPECT_EQ(PersistedValue("level"), Value(1));
+}
+
+TEST_F(PlayerStatsTest, AValueOfAnotherStoredTypeIsHealedOnceAndAnUnreadableOneKeptAside) {
+  store().SetString("level", "7");
+  store().SetString("league", "first");
+  PlayerStats::Initialize(Defaults());
+  EXPECT_TRUE(PlayerStats::SaveDirtyStats());
+  EXPECT_EQ(PersistedValue("level"), Value(7));
+  EXPECT_EQ(PersistedValue("league"), Value(-1));
+  EXPECT_EQ(PersistedValue("league.corrupt"), Value(std::string("first")));
+  EXPECT_EQ(log.Count(LogType::Warning), 1u);
+  EXPECT_EQ(log.Count(LogType::Error), 1u);
+
+  Restart();
+  log.Clear();
+  PlayerStats::Initialize(Defaults());
+  EXPECT_EQ(PlayerStats::Get<int>("level"), 7);
+  EXPECT_EQ(log.Count(LogType::Warning), 0u);
+  EXPECT_EQ(log.Count(LogType::Error), 0u);
+  EXPECT_TRUE(DirtyKeys().empty());
 }
 
 // A stat type the store does not know.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/levels/LevelTemplate.h"
+
 namespace SessionTest {
 
 SessionWorld::SessionWorld(Setup setup) {
@@ -9,7 +11,7 @@ SessionWorld::SessionWorld(Setup setup) {
 
   for (const std::string& name : setup.templates) {
     platform.runtime().resources().RegisterTemplate(
-        "Levels/Level_" + name,
+        CpiTemplate::Game::Scripts::Models::LevelTemplate::PathOf(name),
         [name](Engine::Scene& scene, Engine::Transform* parent) -> Engine::GameObject& {
           Engine::GameObject& root = scene.CreateGameObject("Level_" + name, parent);
           root.AddComponent<LevelBehaviour>();

@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/text/CultureInfo.h"
 #include "engine/text/FormatException.h"
+#include "engine/text/NumberFormatter.h"
+#include "engine/text/Rounding.h"
 
 namespace Quenzo::FloatingPoint {
 namespace {
@@ -63,6 +70,84 @@ TEST(ExtensionsTest, BeautifyUsesTheCurrentCultureSeparators) {
   EXPECT_EQ(Extensions::Beautify(ScientificFloat(23456), 2), "23,46K");
   Engine::CultureInfo::SetCurrent(Engine::CultureInfo::Invariant());
   EXPECT_EQ(Extensions::Beautify(ScientificFloat(23456), 2), "23.46K");
+}
+
+// The label as its rules state it, through the general number formatter. Beautify writes the common
+// labels itself, and must give these bytes for every value, culture and number of decimals.
+std::string StatedLabel(const ScientificFloat& data, int decimalPlaces, const Engine::CultureInfo& culture) {
+  const int power = data.Power();
+  const double prefix = static_cast<double>(data.Prefix());
+  if (power < 3) return Engine::NumberFormatter::FormatDouble(std::pow(10.0, power) * prefix, "n0", culture);
+  const std::string format = "0." + std::string(static_cast<size_t>(std::max(decimalPlaces, 0)), '#');
+  const double v = Engine::Rounding::HalfToEven(std::pow(10.0, power % 3) * prefix, 3);
+  return Engine::NumberFormatter::FormatDouble(v, format, culture) + Extensions::PresentationPostFix(power);
+}
+
+ScientificFloat Stored(float prefix, int power) {
+  ScientificFloat value;
+  value.SetPrefix(prefix);
+  value.SetPower(power);
+  return value;
+}
+
+std::vector<Engine::CultureInfo> LabelCultures() {
+  std::vector<Engine::CultureInfo> cultures{Engine::CultureInfo::Invariant()};
+  for (const char* name : {"de-DE", "fr-FR", "en-IN"}) cultures.push_back(*Engine::CultureInfo::Find(name));
+  Engine::CultureInfo odd;  // groups of two, long signs and separators
+  odd.SetNumberGroupSizes({2});
+  odd.SetNegativeSign("minus ");
+  odd.SetNumberDecimalSeparator(std::string(40, ':'));
+  cultures.push_back(odd);
+  return cultures;
+}
+
+TEST(ExtensionsTest, BeautifyGivesTheStatedLabelAtRoundingEdges) {
+  const float prefixes[] = {1.0f,   1.005f, 1.0049999f, 1.0015f, 1.0025f, 9.995f,  9.9949999f, 9.9995f,
+                            9.999f, 2.5f,   1.5f,       4.995f,  9.9999f, 1.2345f, 3.14159f,   9.99999f};
+  const int powers[] = {-400, -3, -1, 0, 1, 2, 3, 4, 5, 14, 15, 16, 2040, 2043, 40000, INT_MAX};
+  const std::vector<Engine::CultureInfo> cultures = LabelCultures();
+  for (const Engine::CultureInfo& culture : cultures) {
+    for (int decimals : {-1, 0, 1, 2, 3, 4, 17}) {
+      for (float prefix : prefixes) {
+        for (int power : powers) {
+          for (const ScientificFloat& value :
+               {ScientificFloat(prefix, power), ScientificFloat(-prefix, power)}) {
+            ASSERT_EQ(Extensions::Beautify(value, decimals, culture), StatedLabel(value, decimals, culture))
+                << value.ToString() << " with " << decimals << " in " << culture.Name();
+          }
+        }
+      }
+      // Stored fields that are not normalised, and ones that are not numbers.
+      for (const ScientificFloat& value :
+           {Stored(0.0f, 7), Stored(-0.0f, 4), Stored(0.0f, -2), Stored(1234.5f, 4), Stored(0.0004f, 3),
+            Stored(-0.0006f, 3), Stored(99999.5f, 0), Stored(0.49999997f, 0), Stored(2.5e8f, 5),
+            Stored(3e38f, 3), Stored(std::numeric_limits<float>::quiet_NaN(), 3),
+            Stored(std::numeric_limits<float>::infinity(), 1), Stored(1.5f, INT_MIN)}) {
+        ASSERT_EQ(Extensions::Beautify(value, decimals, culture), StatedLabel(value, decimals, culture))
+            << value.ToString() << " with " << decimals << " in " << culture.Name();
+      }
+    }
+  }
+}
+
+TEST(ExtensionsTest, BeautifyGivesTheStatedLabelOverASeededSweep) {
+  const std::vector<Engine::CultureInfo> cultures = LabelCultures();
+  std::mt19937 rng(20240601);
+  std::uniform_real_distribution<float> unit(1.0f, 10.0f);
+  std::uniform_int_distribution<int> power(-8, 70);
+  std::uniform_int_distribution<int> thousandths(1000, 9999);
+  std::uniform_int_distribution<int> decimals(0, 4);
+  for (int i = 0; i < 100000; ++i) {
+    // Every other prefix is a short decimal, so that halves at the label's last digit come up often.
+    float prefix =
+        i % 2 ? unit(rng) : static_cast<float>(thousandths(rng) / (rng() % 2 ? 1000.0 : 10000.0) * 10);
+    if (rng() % 4 == 0) prefix = -prefix;
+    ScientificFloat value(prefix, power(rng));
+    int places = i % 3 ? 2 : decimals(rng);
+    const Engine::CultureInfo& culture = cultures[i % 8 < 4 ? 0 : rng() % cultures.size()];
+    ASSERT_EQ(Extensions::Beautify(value, places, culture), StatedLabel(value, places, culture))
+        << value.ToString() << " with " << places << " in " << culture.Name();
+  }
 }
 
 TEST(ExtensionsTest, SuffixCodesRunOnPastZ) {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -122,6 +124,106 @@ TEST(ScientificFloatTest, ArithmeticFollowsTheSinglePrecisionSteps) {
   ScientificFloat difference = ScientificFloat(1.5f) - ScientificFloat(1.4f);
   EXPECT_NEAR(difference.Prefix(), 1.0f, 1e-6f);
   EXPECT_EQ(difference.Power(), -1);
+}
+
+// The arithmetic steps as stated, with the library's log10 and pow on every operation. The operators
+// reach the same fields through shortcuts (the binary exponent, compares against 10 and 100), so they are
+// held to this over the values money takes.
+struct Fields {
+  float prefix;
+  std::int64_t power;
+};
+
+float ClampPrefix(float x) {
+  if (x >= std::numeric_limits<float>::max()) return 9.99f;
+  if (x <= -std::numeric_limits<float>::max()) return -9.99f;
+  return x;
+}
+
+Fields ReferenceNormalise(float prefix, std::int64_t power) {
+  if (prefix == 0.0f) return {0.0f, 0};
+  float m = std::fabs(prefix);
+  if (m >= 10.0f || m < 1.0f) {
+    auto n = static_cast<std::int64_t>(std::floor(static_cast<float>(std::log10(static_cast<double>(m)))));
+    m = m / static_cast<float>(std::pow(10.0, static_cast<double>(n)));
+    power += n;
+  }
+  return {std::copysign(m, prefix), power};
+}
+
+Fields ReferenceAdd(float prefixA, float prefixB, int powerA, int powerB) {
+  int m = std::min(powerA, powerB);
+  float sA = ClampPrefix(static_cast<float>(std::pow(10.0, powerA - m)) * prefixA);
+  float sB = ClampPrefix(static_cast<float>(std::pow(10.0, powerB - m)) * prefixB);
+  float s = sA + sB;
+  if (s == 0.0f) return {0.0f, 0};
+  double n = std::floor(std::log10(std::fabs(static_cast<double>(s))));
+  float scaled = static_cast<float>(static_cast<double>(s) / std::pow(10.0, n));
+  return ReferenceNormalise(ClampPrefix(scaled), m + static_cast<std::int64_t>(n));
+}
+
+Fields ReferenceMultiply(float prefixA, float prefixB, std::int64_t powerA, std::int64_t powerB) {
+  float q = prefixA * prefixB;
+  auto k = static_cast<std::int64_t>(
+      std::trunc(static_cast<float>(std::log10(std::fabs(static_cast<double>(q))))));
+  return ReferenceNormalise(ClampPrefix(q / static_cast<float>(std::pow(10.0, static_cast<double>(k)))),
+                            powerA + powerB + k);
+}
+
+// The numeric order, step by step: sign first, then power (reversed below zero), then prefix.
+bool ReferenceGreater(const ScientificFloat& a, const ScientificFloat& b) {
+  auto sign = [](float prefix) { return prefix > 0.0f ? 1 : prefix < 0.0f ? -1 : 0; };
+  if (sign(a.Prefix()) != sign(b.Prefix())) return sign(a.Prefix()) > sign(b.Prefix());
+  if (sign(a.Prefix()) == 0) return false;
+  if (a.Power() != b.Power()) return sign(a.Prefix()) > 0 ? a.Power() > b.Power() : a.Power() < b.Power();
+  return a.Prefix() > b.Prefix();
+}
+
+void ExpectArithmeticAsStated(const ScientificFloat& a, const ScientificFloat& b) {
+  const std::string what = a.ToString() + " and " + b.ToString();
+  const float pa = a.Prefix();
+  const float pb = b.Prefix();
+  Fields sum = ReferenceAdd(pa, pb, a.Power(), b.Power());
+  Fields difference = ReferenceAdd(pa, -pb, a.Power(), b.Power());
+  Fields product = ReferenceMultiply(pa, pb, a.Power(), b.Power());
+  Fields quotient = ReferenceMultiply(pa, 10.0f / pb, a.Power(), -static_cast<std::int64_t>(b.Power()) - 1);
+  ExpectFields(a + b, sum.prefix, static_cast<int>(sum.power), what + ": sum");
+  ExpectFields(a - b, difference.prefix, static_cast<int>(difference.power), what + ": difference");
+  ExpectFields(a * b, product.prefix, static_cast<int>(product.power), what + ": product");
+  ExpectFields(a / b, quotient.prefix, static_cast<int>(quotient.power), what + ": quotient");
+  EXPECT_EQ(a > b, ReferenceGreater(a, b)) << what;
+  EXPECT_EQ(b > a, ReferenceGreater(b, a)) << what;
+}
+
+TEST(ScientificFloatTest, ArithmeticAndOrderMatchTheStatedSteps) {
+  // Prefixes at the ends of [1, 10) and where products cross 10 and 100, with gaps up to the 30 decades
+  // a sum still looks at.
+  const float prefixes[] = {1.0f,      1.0000001f, 1.5f,     2.0f,  3.1622776f, 3.1622777f, 5.0f,
+                            9.999999f, 9.9999990f, 9.99999f, -1.0f, -9.999999f, -3.1622777f};
+  const int powers[] = {0, 1, 2, 7, 29, 30, 41};
+  for (float pa : prefixes) {
+    for (float pb : prefixes) {
+      for (int power : powers) {
+        ExpectArithmeticAsStated(ScientificFloat(pa, 11), ScientificFloat(pb, power));
+        ExpectArithmeticAsStated(ScientificFloat(pa, power), ScientificFloat(pb, 11));
+      }
+    }
+  }
+  // A seeded sweep: random prefixes and powers, and near-equal pairs whose difference cancels most digits.
+  std::mt19937 rng(20240601);
+  std::uniform_real_distribution<float> unit(1.0f, 10.0f);
+  std::uniform_int_distribution<int> power(-60, 60);
+  std::uniform_int_distribution<int> nearby(-3, 3);
+  for (int i = 0; i < 20000; ++i) {
+    float pa = unit(rng) * (rng() % 4 == 0 ? -1.0f : 1.0f);
+    float pb = unit(rng) * (rng() % 4 == 0 ? -1.0f : 1.0f);
+    int powerA = power(rng);
+    ExpectArithmeticAsStated(ScientificFloat(pa, powerA), ScientificFloat(pb, powerA + nearby(rng) * 10));
+    float close = std::nextafter(std::fabs(pa), rng() % 2 ? 10.0f : 1.0f);
+    if (close >= 1.0f && close < 10.0f)
+      ExpectArithmeticAsStated(ScientificFloat(pa, powerA),
+                               ScientificFloat(std::copysign(close, pa), powerA));
+  }
 }
 
 TEST(ScientificFloatTest, OverflowingPrefixesAreClampedNotInfinite) {
