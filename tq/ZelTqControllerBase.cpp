@@ -81,9 +81,9 @@ void ZelTqControllerBase::OnAwake() {
   _awake = true;
   Engine::DontDestroyOnLoad(gameObject());
   _firstFrame = true;
-  Log = ZelkoLog::ZelLog(
-      Engine::TypeName::Dotted(typeid(*this)).substr(Engine::TypeName::Dotted(typeid(*this)).rfind('.') + 1),
-      ZelkoLog::DebugLevels::Debug);
+  // Named after the object's own class ("ZelTqController" in this game), without its namespace.
+  const std::string className = Engine::TypeName::Dotted(typeid(*this));
+  Log = ZelkoLog::ZelLog(className.substr(className.rfind('.') + 1), ZelkoLog::DebugLevels::Debug);
   Engine::Ref<ZelTqControllerBase> self(this);
   ZelkoCoroutine::CoroutineController::DoAfterFixedUpdate([self] {
     if (!self) return;

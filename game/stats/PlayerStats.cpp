@@ -1,5 +1,6 @@
 #include "game/stats/PlayerStats.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "engine/storage/StorageImage.h"
 #include "engine/text/CultureInfo.h"
 #include "engine/text/NumberFormatter.h"
+#include "engine/text/NumberParser.h"
 #include "game/stats/BoolStat.h"
 #include "game/stats/DateStat.h"
 #include "game/stats/FloatStat.h"
@@ -174,11 +176,13 @@ std::optional<StoredValue> ConvertExactly(const StoredValue& stored, StatKind ki
       return static_cast<int>(*whole);
     return std::nullopt;
   }
-  float value = 0.0f;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
-  return value;
+  // Read without the float from_chars the browser build's library lacks; only bare number text passes.
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())) ||
+      std::isspace(static_cast<unsigned char>(text.back())) || text.front() == '+')
+    return std::nullopt;
+  const std::optional<float> value = Engine::NumberParser::ParseSingle(text);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return *value;
 }
 
 void Store(const std::string& key, const StoredValue& value) {

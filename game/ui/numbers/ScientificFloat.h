@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
@@ -18,6 +17,11 @@
 #include "game/ui/numbers/PowersOfTen.h"
 
 namespace Quenzo::FloatingPoint {
+
+// A float's bit pattern; the compiler's builtin, as the browser build's library has no std::bit_cast.
+constexpr std::uint32_t BitsOf(float x) {
+  return __builtin_bit_cast(std::uint32_t, x);
+}
 
 // A big number prefix x 10^power with a single-precision prefix (0, or a magnitude in [1, 10) carrying
 // the sign) and a 32-bit power. Every money amount of the game is one. Arithmetic is single precision
@@ -174,7 +178,7 @@ class ScientificFloat {
   }
   static std::int64_t OrderKey(const ScientificFloat& x) {
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(x._power)) << 32) |
-           (std::bit_cast<std::uint32_t>(x._prefix) & 0x7FFFFFFFu);
+           (BitsOf(x._prefix) & 0x7FFFFFFFu);
   }
   static std::int64_t Gap(const ScientificFloat& a, const ScientificFloat& b) {
     std::int64_t gap = static_cast<std::int64_t>(a._power) - b._power;
@@ -183,14 +187,13 @@ class ScientificFloat {
   // lo <= |x| < hi for finite positive bounds in one compare: the bit patterns of non-negative floats are
   // ordered as their values, and NaN lies above infinity.
   static bool MagnitudeIn(float x, std::uint32_t lo, std::uint32_t hi) {
-    return (std::bit_cast<std::uint32_t>(x) & 0x7FFFFFFFu) - lo < hi - lo;
+    return (BitsOf(x) & 0x7FFFFFFFu) - lo < hi - lo;
   }
-  static constexpr std::uint32_t kBitsOfOne = std::bit_cast<std::uint32_t>(1.0f);
-  static constexpr std::uint32_t kBitsOfTen = std::bit_cast<std::uint32_t>(10.0f);
-  static constexpr std::uint32_t kBitsOfHundred = std::bit_cast<std::uint32_t>(100.0f);
-  static constexpr std::uint32_t kBitsOfFloatMax = std::bit_cast<std::uint32_t>(kFloatMax);
-  static constexpr std::uint32_t kBitsOfFloatMin =
-      std::bit_cast<std::uint32_t>(std::numeric_limits<float>::min());
+  static constexpr std::uint32_t kBitsOfOne = BitsOf(1.0f);
+  static constexpr std::uint32_t kBitsOfTen = BitsOf(10.0f);
+  static constexpr std::uint32_t kBitsOfHundred = BitsOf(100.0f);
+  static constexpr std::uint32_t kBitsOfFloatMax = BitsOf(kFloatMax);
+  static constexpr std::uint32_t kBitsOfFloatMin = BitsOf(std::numeric_limits<float>::min());
 
   // Float overflow inside a sum or product keeps a finite mantissa instead of an infinity.
   static float ClampPrefix(float x) {
@@ -239,7 +242,7 @@ class ScientificFloat {
     float q = prefixA * prefixB;
     if (!MagnitudeIn(q, kBitsOfOne, kBitsOfHundred)) return MultiplyUnusual(q, powerA, powerB);
     // Computed rather than branched on, as a product crosses 10 about half the time; q / 1 is q.
-    const int tens = static_cast<int>((std::bit_cast<std::uint32_t>(q) & 0x7FFFFFFFu) >= kBitsOfTen);
+    const int tens = static_cast<int>((BitsOf(q) & 0x7FFFFFFFu) >= kBitsOfTen);
     return Normalise(q / (1.0f + 9.0f * static_cast<float>(tens)), powerA + powerB + tens);
   }
   static Fields MultiplyUnusual(float q, std::int64_t powerA, std::int64_t powerB);
