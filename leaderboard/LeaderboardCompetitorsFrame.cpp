@@ -1,6 +1,7 @@
 #include "leaderboard/LeaderboardCompetitorsFrame.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/log/Debug.h"
@@ -41,6 +42,16 @@ void LeaderboardCompetitorsFrame::SubscribeToRows() {
   }
 }
 
+namespace {
+
+// A rank from a stored place plus an offset; a place near the int maximum must not wrap.
+int RankAt(int position, int offset) {
+  const long long rank = static_cast<long long>(position) + offset;
+  return static_cast<int>(std::clamp<long long>(rank, 1, std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
 void LeaderboardCompetitorsFrame::UpdateProgress(int playerCurrentPosition, float movementTime,
                                                  int progressAmount) {
   _reorderingTime = movementTime;
@@ -71,7 +82,7 @@ void LeaderboardCompetitorsFrame::SetCompetitors(int playerCurrentPosition, int 
     row->SetIsPlayer(isPlayer);
     row->SetOuterFrame(_playerNewPosition == 1);
     row->SetData(database ? database->GetName(isPlayer) : std::string(),
-                 playerCurrentPosition + i - _playerArrayPosition,
+                 RankAt(playerCurrentPosition, i - _playerArrayPosition),
                  database ? database->GetFlag(isPlayer) : std::string());
   }
 }
@@ -120,7 +131,7 @@ void LeaderboardCompetitorsFrame::StartReordering() {
     CompetitorElement* row = _competitorElements[static_cast<std::size_t>(j)].Get();
     if (row == nullptr || row == player) continue;
     const int margin = CycleMargin(j);
-    row->UpdatePosition(row->Position() + margin, _reorderingTime);
+    row->UpdatePosition(RankAt(row->Position(), margin), _reorderingTime);
     const float distance = static_cast<float>(_progressAmount) * cycle / static_cast<float>(n) +
                            static_cast<float>(margin) * OneUnitMovementAmount;
     row->StartMoving(distance, _reorderingTime, -BottomToTopTransferringGap, BottomToTopTransferringGap);

@@ -7,6 +7,8 @@
 
 #include "server/Clock.h"
 #include "server/Crypto.h"
+#include "server/DashboardStats.h"
+#include "server/DbError.h"
 #include "server/JsonText.h"
 #include "server/RequestFields.h"
 #include "server/TrackerApi.h"
@@ -133,10 +135,12 @@ Reply AdminApi::Handle(const std::string& method, const std::string& path, const
   int64_t gameId = 0;
   int64_t otherId = 0;
   if (parts.size() == 1 && parts[0] == "games" && method == "POST") return CreateGame(body);
+  if (parts.size() == 1 && parts[0] == "games" && method == "GET") return ListGames();
   if (parts.size() >= 2 && parts[0] == "games" && ParseId(parts[1], gameId)) {
     if (parts.size() == 2 && method == "GET") return GetGame(gameId);
     if (parts.size() == 2 && method == "PUT") return UpdateGame(gameId, body);
     if (parts.size() == 3 && parts[2] == "quality" && method == "PUT") return SetQuality(gameId, body);
+    if (parts.size() == 3 && parts[2] == "stats" && method == "GET") return GetStats(gameId);
     if (parts.size() == 4 && parts[2] == "abtests" && ParseId(parts[3], otherId) && method == "PUT") {
       return SetAbTest(gameId, otherId, body);
     }
@@ -228,6 +232,38 @@ Reply AdminApi::UpdateGame(int64_t gameId, const std::string& body) {
 
 Reply AdminApi::GetGame(int64_t gameId) {
   return Run(writer_, [&](Database& db) { return GetGameRows(db, gameId); });
+}
+
+Reply AdminApi::Read(const std::function<Reply(Database&)>& work) {
+  std::lock_guard lock(readerMutex_);
+  Database& db = *reader_;
+  try {
+    // One snapshot, so the figures of one answer agree with each other.
+    db.Execute(db.GetDialect() == Database::Dialect::Postgres
+                   ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"
+                   : "BEGIN");
+    Reply reply = work(db);
+    db.Execute("COMMIT");
+    return reply;
+  } catch (const DbError&) {
+    try {
+      db.Execute("ROLLBACK");
+    } catch (...) {
+    }
+    return Failure(503, "storage unavailable, try again");
+  }
+}
+
+Reply AdminApi::ListGames() {
+  return Read([&](Database& db) { return Answer(200, {{"games", DashboardStats::Games(db)}}); });
+}
+
+Reply AdminApi::GetStats(int64_t gameId) {
+  return Read([&](Database& db) {
+    auto stats = DashboardStats::Read(db, gameId, Clock::NowMs());
+    if (stats.is_null()) return Failure(404, "no game " + std::to_string(gameId));
+    return Answer(200, std::move(stats));
+  });
 }
 
 Reply AdminApi::GetGameRows(Database& db, int64_t gameId) {

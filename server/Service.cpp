@@ -11,6 +11,7 @@
 #include "server/AccessLog.h"
 #include "server/AdminApi.h"
 #include "server/BatchWriter.h"
+#include "server/DashboardPage.h"
 #include "server/Database.h"
 #include "server/DbError.h"
 #include "server/RateLimiter.h"
@@ -52,6 +53,13 @@ void Send(httplib::Response& res, const Reply& reply) {
   if (reply.status == 401) res.set_header("WWW-Authenticate", "Bearer");
   res.set_content(reply.Text(), "application/json");
   tlsRequest.playerId = reply.playerId;
+}
+
+// The admin API's answers hold the studio's data: never kept by a cache.
+void SendAdmin(httplib::Response& res, const Reply& reply) {
+  res.set_header("Cache-Control", "no-store");
+  res.set_header("X-Content-Type-Options", "nosniff");
+  Send(res, reply);
 }
 
 }  // namespace
@@ -126,9 +134,14 @@ int Service::Run() {
     }
     connections.push_back(std::move(more));
   }
+  auto reader = Database::Open(options_.databaseUrl, error);
+  if (!reader) {
+    std::fprintf(stderr, "error: database: %s\n", error.c_str());
+    return 2;
+  }
   BatchWriter writer(std::move(connections), static_cast<size_t>(options_.maxBatch));
   TrackerApi tracker(writer, TrackerApi::Options{options_.testReceiptPrefix});
-  AdminApi admin(writer, options_.adminToken);
+  AdminApi admin(writer, options_.adminToken, std::move(reader));
   RateLimiter limiter(options_.rateLimit, options_.rateBurst);
   AccessLog accessLog(options_.accessLog);
   StaticSite site(options_.siteDir);
@@ -227,7 +240,7 @@ int Service::Run() {
       return;
     }
     if (isAdmin) {
-      Send(res, admin.Handle("POST", req.path, body, req.get_header_value("Authorization")));
+      SendAdmin(res, admin.Handle("POST", req.path, body, req.get_header_value("Authorization")));
       return;
     }
     if (!underBase) {
@@ -243,11 +256,25 @@ int Service::Run() {
     Send(res, tracker.Handle(endpoint, body));
   });
   http->Put("/admin/.*", [&](const httplib::Request& req, httplib::Response& res) {
-    Send(res, admin.Handle("PUT", req.path, req.body, req.get_header_value("Authorization")));
+    SendAdmin(res, admin.Handle("PUT", req.path, req.body, req.get_header_value("Authorization")));
   });
   http->Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
+    // The dashboard's page holds no data and is served to anyone; what it shows comes from the admin API,
+    // which it calls with the token the person types in.
+    if (req.path == "/admin" || req.path == "/admin/") {
+      res.set_redirect("/admin/dashboard");
+      return;
+    }
+    if (const auto* page = DashboardPage::Find(req.path)) {
+      res.set_header("Content-Security-Policy", DashboardPage::ContentSecurityPolicy());
+      res.set_header("X-Content-Type-Options", "nosniff");
+      res.set_header("Referrer-Policy", "no-referrer");
+      res.set_header("Cache-Control", "no-cache");
+      res.set_content(page->body, page->contentType);
+      return;
+    }
     if (req.path.rfind("/admin/", 0) == 0) {
-      Send(res, admin.Handle("GET", req.path, req.body, req.get_header_value("Authorization")));
+      SendAdmin(res, admin.Handle("GET", req.path, req.body, req.get_header_value("Authorization")));
       return;
     }
     const auto file = site.Find(req.path, tlsRequest.acceptEncoding);

@@ -9,6 +9,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collider.h"
+#include "engine/time/Time.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/Screen.h"
 #include "game/controllers/CrossfadeBehaviour.h"
@@ -51,8 +52,9 @@ constexpr float MaxBendAngle = 40.0f;
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(Kind kind, Panels panels, int pointerId)
+AutoPlayer::AutoPlayer(Kind kind, Panels panels, int pointerId, uint32_t seed, const PersonLimits& limits)
     : _pointerId(pointerId), _kind(kind), _panels(panels) {
+  if (kind == Kind::Person) _person.emplace(limits, seed);
   Engine::PointerInput::Clear();
 }
 
@@ -127,7 +129,31 @@ void AutoPlayer::Tick() {
     return;
   }
   if (_kind == Kind::Idle) return;
-  if (PlayerController* player = Engine::FindObjectOfType<PlayerController>()) Hunt(*player);
+  PlayerController* player = Engine::FindObjectOfType<PlayerController>();
+  if (player == nullptr) return;
+  if (_person) {
+    FightAsPerson(*player);
+  } else {
+    Hunt(*player);
+  }
+}
+
+void AutoPlayer::FightAsPerson(const PlayerController& player) {
+  const std::optional<PersonPlayer::Touch> touch =
+      _person->Step(player, Engine::Time::UnscaledTime(), _pressed);
+  if (!touch) return;
+  switch (touch->phase) {
+    case Engine::PointerPhase::Down:
+      ++_presses;
+      Press(touch->at);
+      return;
+    case Engine::PointerPhase::Move:
+      if (_pressed) MoveTo(touch->at);
+      return;
+    default:
+      if (_pressed) Release();
+      return;
+  }
 }
 
 void AutoPlayer::TapToStart() {
@@ -142,7 +168,7 @@ void AutoPlayer::TapToStart() {
   if (cover != nullptr && cover->gameObject().ActiveInHierarchy()) return;
   if (_tapCount > 0 && ++_framesSinceTap < RetapAfterFrames) return;
   // The first touch of the play area hides the upgrade panel: shop before it.
-  if (_kind == Kind::Bot && !_shopped) {
+  if (_kind != Kind::Idle && !_shopped) {
     _shopped = true;
     BuyCheapestUpgrade();
   }

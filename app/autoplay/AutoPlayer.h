@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
+#include "app/autoplay/PersonLimits.h"
+#include "app/autoplay/PersonPlayer.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/PointerEvent.h"
@@ -26,20 +30,23 @@ namespace App {
 //         the latest, waiting for the enemy to walk into reach). If the enemy is off the arm's line once
 //         the charge is full, it swipes sideways first to bend the arm towards it; with another enemy
 //         about to reach the player it throws at once.
+//   Person: plays like a person on a phone, with a person's limits (PersonPlayer, PersonLimits); its
+//         draws come from `seed`, so a seed replays the run.
 // Given the game's panels, it also goes through the screens around the level as a player would, by
 // pressing their buttons once they can be pressed:
 //   both kinds claim the game-over panel's reward (an idle player too, or the loop of levels would
 //   stop there), and touch nothing else while that panel shows;
-//   the bot, before its first tap of a level, buys the cheapest upgrade it can afford when the
+//   the bot and the person, before the first tap of a level, buy the cheapest upgrade it can afford when the
 //   upgrade panel shows (one purchase per level; the first of equal prices in the panel's order).
 // Call Tick() once before every frame: it queues at most one pointer sample for that frame.
 class AutoPlayer {
  public:
-  enum class Kind { Idle, Bot };
+  enum class Kind { Idle, Bot, Person };
   using Panels = ::Game::Scripts::Views::Panels::GamePanelsTemplate::Panels;
 
   // Starts from an empty pointer queue.
-  explicit AutoPlayer(Kind kind, Panels panels = {}, int pointerId = 0);
+  explicit AutoPlayer(Kind kind, Panels panels = {}, int pointerId = 0, uint32_t seed = 1,
+                      const PersonLimits& limits = {});
 
   void Tick();
 
@@ -58,6 +65,7 @@ class AutoPlayer {
   bool OnGameOverPanel();
   void BuyCheapestUpgrade();
   void Hunt(PlayerController& player);
+  void FightAsPerson(const PlayerController& player);
   // The nearest targetable enemy, ties going to the one the player faces most.
   EnemyBehaviour* ChooseTarget(const PlayerController* player = nullptr) const;
   // The screen direction that is the target's direction on the ground (screen right = world +x,
@@ -82,6 +90,7 @@ class AutoPlayer {
   int _pointerId;
   Kind _kind;
   Panels _panels;
+  std::optional<PersonPlayer> _person;
   bool _shopped = false;
   std::string _bought;
   int _claims = 0;

@@ -1,5 +1,6 @@
 #include "app/headless/HeadlessSession.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "engine/core/Connection.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
+#include "engine/storage/FileStorageBackend.h"
 #include "engine/storage/Prefs.h"
 #include "engine/time/TimeState.h"
 #include "game/controllers/InGameController.h"
@@ -29,6 +31,18 @@ using CpiTemplate::ZelkoFakeLeaderboard::UI::LeaderboardTableElement;
 // Ten minutes of play at the frame length: no level of the game lasts that long.
 constexpr double LevelTimeLimit = 600.0;
 
+AutoPlayer::Kind KindOf(HeadlessArguments::Player player) {
+  switch (player) {
+    case HeadlessArguments::Player::Bot:
+      return AutoPlayer::Kind::Bot;
+    case HeadlessArguments::Player::Person:
+      return AutoPlayer::Kind::Person;
+    case HeadlessArguments::Player::Idle:
+      break;
+  }
+  return AutoPlayer::Kind::Idle;
+}
+
 double WallSeconds() {
   using Clock = std::chrono::steady_clock;
   return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
@@ -42,11 +56,21 @@ HeadlessSession::HeadlessSession(const HeadlessArguments& arguments) : _argument
   if (_arguments.seed) Engine::Random::InitState(static_cast<int>(*_arguments.seed));
   Engine::HeadlessPlatform::Options options;
   options.assetsDirectory = GameBoot::AssetsDirectory();
+  if (!_arguments.dataDirectory.empty()) {
+    options.storage = std::make_unique<Engine::FileStorageBackend>(_arguments.dataDirectory);
+    // The device id beside the store: the next run is the same install to the backend.
+    options.deviceDirectory = _arguments.dataDirectory;
+  }
   if (_arguments.offline) options.reachability = Engine::NetworkReachability::NotReachable;
   // HTTPS to a service with a test certificate: trust its CA.
   if (const char* ca = std::getenv("BRAKKOR_CA_FILE"); ca != nullptr) options.http.caFile = ca;
   _platform = std::make_unique<Engine::HeadlessPlatform>(std::move(options));
   if (_arguments.level) Engine::Prefs::SetInt(std::string(StatKeys::PlayerLevel), *_arguments.level);
+  if (const auto& upgrades = _arguments.upgrades) {
+    Engine::Prefs::SetInt(std::string(StatKeys::CurrentLengthLevel), upgrades->length);
+    Engine::Prefs::SetInt(std::string(StatKeys::CurrentScaleLevel), upgrades->scale);
+    Engine::Prefs::SetInt(std::string(StatKeys::CurrentIncomeLevel), upgrades->income);
+  }
 
   BackendSettings::Apply(_arguments.server);
   _boot.Boot(*_platform);
@@ -68,8 +92,17 @@ void HeadlessSession::StepFrame() {
 }
 
 long long HeadlessSession::FrameLimit() const {
-  return _arguments.framesGiven ? _arguments.frames
-                                : static_cast<long long>(LevelTimeLimit / _arguments.frameSeconds);
+  if (_arguments.framesGiven) return _arguments.frames;
+  // Clamped before the conversion: a frame too short to count would overflow it.
+  const double frames =
+      LevelTimeLimit / std::max(_arguments.frameSeconds, HeadlessArguments::ShortestFrameSeconds);
+  return static_cast<long long>(frames);
+}
+
+uint32_t HeadlessSession::PlayerSeed(int round) const {
+  // Each level of a run gets its own draws; the first level of a run with seed N draws as a single
+  // level with seed N does.
+  return _arguments.seed.value_or(Engine::Random::kDefaultSeed) + static_cast<uint32_t>(round - 1) * 7919u;
 }
 
 void HeadlessSession::ReadProfile(LevelReport& report) const {
@@ -90,9 +123,7 @@ void HeadlessSession::ReadProfile(LevelReport& report) const {
 
 LevelReport HeadlessSession::PlayLevel() {
   LevelRecorder recorder;
-  AutoPlayer player(
-      _arguments.player == HeadlessArguments::Player::Bot ? AutoPlayer::Kind::Bot : AutoPlayer::Kind::Idle,
-      panels());
+  AutoPlayer player(KindOf(_arguments.player), panels(), 0, PlayerSeed(1));
   const long long limit = FrameLimit();
   const int level = PlayerData::PlayerLevel();
   for (long long frame = 0; frame < limit && !recorder.Completed(); ++frame) {
@@ -110,12 +141,11 @@ LevelReport HeadlessSession::PlayLevel() {
 std::vector<LevelReport> HeadlessSession::PlayLevels(int count,
                                                      const std::function<void(const LevelReport&)>& each) {
   std::vector<LevelReport> reports;
-  const AutoPlayer::Kind kind =
-      _arguments.player == HeadlessArguments::Player::Bot ? AutoPlayer::Kind::Bot : AutoPlayer::Kind::Idle;
+  const AutoPlayer::Kind kind = KindOf(_arguments.player);
   const long long limit = FrameLimit();
   for (int round = 1; round <= count; ++round) {
     LevelRecorder recorder;
-    AutoPlayer player(kind, panels());
+    AutoPlayer player(kind, panels(), 0, PlayerSeed(round));
     // The loop raises GameEnded when the player leaves the game-over panel, then moves on.
     bool ended = false;
     Engine::Connection endedConnection =

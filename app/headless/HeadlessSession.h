@@ -48,6 +48,8 @@ class HeadlessSession {
  private:
   void StepFrame();
   long long FrameLimit() const;
+  // The seed of the scripted player of the run's `round`th level (from 1).
+  uint32_t PlayerSeed(int round) const;
   // The profile's money, upgrade levels, league and position, into the report.
   void ReadProfile(LevelReport& report) const;
 

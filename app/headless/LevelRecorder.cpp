@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
 #include "engine/physics/Collider.h"
 #include "engine/time/Time.h"
@@ -33,6 +34,12 @@ LevelRecorder::LevelRecorder() {
   });
   _diedConnection = EnemyBehaviour::Died.Subscribe([this](EnemyBehaviour*) { OnDied(); });
   _moneyConnection = PlayerData::MoneyUpdated.Subscribe([this] { OnMoneyUpdated(); });
+  for (EnemyBehaviour* enemy : Engine::FindObjectsOfType<EnemyBehaviour>(true)) Watch(enemy);
+  _spawnedConnection = EnemyBehaviour::Spawned.Subscribe([this](EnemyBehaviour* enemy) { Watch(enemy); });
+}
+
+void LevelRecorder::Watch(EnemyBehaviour* enemy) {
+  if (enemy != nullptr && _watchedIds.insert(enemy->InstanceId()).second) _watched.push_back({enemy});
 }
 
 double LevelRecorder::Money() const {
@@ -59,14 +66,21 @@ void LevelRecorder::OnMoneyUpdated() {
 void LevelRecorder::Poll() {
   _deathAwaitingPay = false;
   if (!_started || Completed()) return;
-  for (EnemyBehaviour* enemy : Engine::FindObjectsOfType<EnemyBehaviour>()) {
-    const uint64_t id = enemy->InstanceId();
-    _seen.insert(id);
+  std::erase_if(_watched, [](const Watched& w) { return !w.enemy; });
+  for (Watched& w : _watched) {
+    EnemyBehaviour* enemy = w.enemy.Get();
+    // What a search of the scene would find: live, active enemies not being destroyed.
+    const Engine::GameObject& object = enemy->gameObject();
+    if (enemy->IsDestroyRequested() || object.IsDestroyRequested() || !object.ActiveInHierarchy()) continue;
+    if (!w.seen) {
+      w.seen = true;
+      ++_seen;
+    }
     const Engine::Collider* body = enemy->GetCollider();
     const bool on = body != nullptr && body->Enabled();
-    auto known = _bodyOn.find(id);
-    if (known != _bodyOn.end() && known->second && !on && !enemy->IsDead()) ++_hits;
-    _bodyOn[id] = on;
+    if (w.known && w.bodyOn && !on && !enemy->IsDead()) ++_hits;
+    w.known = true;
+    w.bodyOn = on;
   }
 }
 
@@ -77,7 +91,7 @@ LevelReport LevelRecorder::Report(int level, std::string levelTemplate) const {
   report.result = _result;
   const double end = Completed() ? _endTime : Engine::Time::GameTime();
   report.seconds = _started ? end - _startTime : 0.0;
-  report.enemiesSpawned = static_cast<int>(_seen.size());
+  report.enemiesSpawned = _seen;
   report.enemiesKilled = _kills;
   report.enemiesReachedPlayer = _deaths - _kills;
   report.hits = _hits;

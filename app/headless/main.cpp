@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,8 @@
 // one level (or several in a row) with a scripted player and reports each, or runs a number of frames
 // and reports the clock.
 int main(int argc, char** argv) {
-  auto parsed = App::HeadlessArguments::Parse(std::vector<std::string>(argv + 1, argv + argc));
+  auto parsed = App::HeadlessArguments::Parse(std::vector<std::string>(argv + 1, argv + argc),
+                                              std::getenv("BRAKKOR_DATA_DIR"));
   if (!parsed.arguments) {
     std::fprintf(stderr, "brakkor-headless: %s\n%s", parsed.error.c_str(),
                  App::HeadlessArguments::Usage().c_str());

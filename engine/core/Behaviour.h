@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -21,6 +22,7 @@ class Behaviour : public Component {
   // Runs OnEnable / OnDisable at once when the object is active.
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
+  Behaviour* AsBehaviour() final { return this; }
 
   // Runs the routine's body now up to its first yield; it then advances once per frame after
   // Update and dies (without further code) when this object is deactivated or destroyed.
@@ -60,6 +62,7 @@ class Behaviour : public Component {
   bool _started = false;
   bool _startQueued = false;
   EnableState _enableState = EnableState::Disabled;
+  size_t _sceneSlot = ~size_t{0};  // index in the scene's list of behaviours
 };
 
 }  // namespace Engine

@@ -7,6 +7,7 @@
 
 namespace Engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 
@@ -26,6 +27,9 @@ class Component : public Object {
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+  // This component as a Behaviour, or null: the check the engine makes per notification, without a cast.
+  virtual Behaviour* AsBehaviour() { return nullptr; }
 
   // Whether Destroy() was called on the component or its object (it dies at the end of the frame).
   bool IsDestroyRequested() const { return _destroyRequested; }

@@ -137,6 +137,7 @@ void Scene::EnableBehaviour(Behaviour& behaviour) {
   }
   if (!behaviour._enabled || behaviour._enableState == Behaviour::EnableState::Enabled) return;
   behaviour._enableState = Behaviour::EnableState::Enabled;
+  Refresh(behaviour);
   QueueStart(behaviour);
   CallbackGuard::Run(behaviour, "OnEnable", [&] { behaviour.OnEnable(); });
 }
@@ -144,6 +145,7 @@ void Scene::EnableBehaviour(Behaviour& behaviour) {
 void Scene::DisableBehaviour(Behaviour& behaviour) {
   if (behaviour._enableState == Behaviour::EnableState::Disabled) return;
   behaviour._enableState = Behaviour::EnableState::Disabled;
+  Refresh(behaviour);
   CallbackGuard::Run(behaviour, "OnDisable", [&] { behaviour.OnDisable(); });
 }
 
@@ -160,7 +162,9 @@ void Scene::StopRoutines(Behaviour& behaviour) {
 void Scene::ComponentAttached(GameObject& go, Component& component) {
   auto* behaviour = dynamic_cast<Behaviour*>(&component);
   if (!behaviour) return;
+  behaviour->_sceneSlot = _behaviours.size();
   _behaviours.push_back(behaviour);
+  _updating.push_back(0);
   if (go._activeInHierarchy) EnableBehaviour(*behaviour);
 }
 
@@ -177,6 +181,7 @@ void Scene::RunPendingStarts() {
       if (behaviour->_enableState != Behaviour::EnableState::Enabled || behaviour->IsDestroyRequested())
         continue;
       behaviour->_started = true;
+      Refresh(*behaviour);
       CallbackGuard::Run(*behaviour, "Start", [&] { behaviour->Start(); });
     }
   }
@@ -188,27 +193,44 @@ bool Updatable(const Behaviour* behaviour) {
 }
 }  // namespace
 
+// IsActiveAndEnabled without reading the object: between callbacks a behaviour is Enabled exactly while
+// it is enabled on an active object (activation enables, deactivation disables before it returns), so
+// the per-frame loops touch each behaviour's own memory only, which matters with thousands of them.
+bool Scene::Updating(const Behaviour& behaviour) {
+  return behaviour._enableState == Behaviour::EnableState::Enabled && behaviour._enabled &&
+         behaviour._started && !behaviour.IsDestroyRequested();
+}
+
+void Scene::Refresh(Behaviour& behaviour) {
+  const size_t slot = behaviour._sceneSlot;
+  if (slot < _behaviours.size() && _behaviours[slot] == &behaviour)
+    _updating[slot] = Updating(behaviour) ? 1 : 0;
+}
+
 void Scene::FixedUpdate() {
   size_t count = _behaviours.size();
   for (size_t i = 0; i < count; ++i) {
+    if (!_updating[i]) continue;
     Behaviour* b = _behaviours[i];
-    if (Updatable(b) && b->_started) CallbackGuard::Run(*b, "FixedUpdate", [&] { b->FixedUpdate(); });
+    if (Updating(*b)) CallbackGuard::Run(*b, "FixedUpdate", [&] { b->FixedUpdate(); });
   }
 }
 
 void Scene::Update() {
   size_t count = _behaviours.size();
   for (size_t i = 0; i < count; ++i) {
+    if (!_updating[i]) continue;
     Behaviour* b = _behaviours[i];
-    if (Updatable(b) && b->_started) CallbackGuard::Run(*b, "Update", [&] { b->Update(); });
+    if (Updating(*b)) CallbackGuard::Run(*b, "Update", [&] { b->Update(); });
   }
 }
 
 void Scene::LateUpdate() {
   size_t count = _behaviours.size();
   for (size_t i = 0; i < count; ++i) {
+    if (!_updating[i]) continue;
     Behaviour* b = _behaviours[i];
-    if (Updatable(b) && b->_started) CallbackGuard::Run(*b, "LateUpdate", [&] { b->LateUpdate(); });
+    if (Updating(*b)) CallbackGuard::Run(*b, "LateUpdate", [&] { b->LateUpdate(); });
   }
 }
 
@@ -248,14 +270,18 @@ void Scene::Destroy(Object* object) {
   } else if (auto* component = dynamic_cast<Component*>(object)) {
     if (component->_destroyRequested) return;
     component->_destroyRequested = true;
+    if (Behaviour* behaviour = component->AsBehaviour()) Refresh(*behaviour);
     _destroyQueue.push_back(component);
   }
 }
 
 void Scene::MarkDestroyRequested(GameObject& root) {
-  ForEachInSubtree(root, [](GameObject& go) {
+  ForEachInSubtree(root, [this](GameObject& go) {
     go._destroyRequested = true;
-    for (auto& component : go._components) component->_destroyRequested = true;
+    for (auto& component : go._components) {
+      component->_destroyRequested = true;
+      if (Behaviour* behaviour = component->AsBehaviour()) Refresh(*behaviour);
+    }
   });
 }
 
@@ -292,7 +318,27 @@ void Scene::ProcessDestroys() {
     std::erase_if(go->_components,
                   [&](const std::unique_ptr<Component>& c) { return _finished.count(c.get()) > 0; });
   }
-  std::erase_if(_behaviours, [&](Behaviour* b) { return _finished.count(b) > 0; });
+  // Finished behaviours leave holes, closed once they are half the list: closing them renumbers the
+  // survivors, which would otherwise touch every behaviour on every frame that destroys something.
+  for (size_t i = 0; i < _behaviours.size(); ++i) {
+    if (_behaviours[i] == nullptr || _finished.count(_behaviours[i]) == 0) continue;
+    _behaviours[i] = nullptr;
+    _updating[i] = 0;
+    ++_vacantBehaviours;
+  }
+  if (2 * _vacantBehaviours > _behaviours.size()) {
+    size_t kept = 0;
+    for (size_t i = 0; i < _behaviours.size(); ++i) {
+      if (_behaviours[i] == nullptr) continue;
+      _behaviours[kept] = _behaviours[i];
+      _updating[kept] = _updating[i];
+      _behaviours[kept]->_sceneSlot = kept;
+      ++kept;
+    }
+    _behaviours.resize(kept);
+    _updating.resize(kept);
+    _vacantBehaviours = 0;
+  }
   std::erase_if(_pendingStarts, [&](Behaviour* b) { return _finished.count(b) > 0; });
   std::erase_if(_objects,
                 [&](const std::unique_ptr<GameObject>& go) { return _finished.count(go.get()) > 0; });
@@ -353,6 +399,8 @@ void Scene::DestroyEverything() {
   }
   _objects.clear();
   _behaviours.clear();
+  _updating.clear();
+  _vacantBehaviours = 0;
   _pendingStarts.clear();
 }
 

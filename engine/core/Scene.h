@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -113,12 +114,19 @@ class Scene {
   void DestroyNow(Component& component);
   void FinishComponent(Component& component);
   bool ShouldBeActive(const GameObject& go) const;
+  static bool Updating(const Behaviour& behaviour);
+  // Brings the behaviour's entry in _updating in line with Updating().
+  void Refresh(Behaviour& behaviour);
   void EndConstruction();
   void StopRoutines(Behaviour& behaviour);
 
   Context& _context;
   std::vector<std::unique_ptr<GameObject>> _objects;
-  std::vector<Behaviour*> _behaviours;
+  std::vector<Behaviour*> _behaviours;  // in attach order; null where one was destroyed
+  // Per entry of _behaviours, whether it is updated (Updating): the frame's loops read this dense list
+  // and touch only the behaviours they call.
+  std::vector<uint8_t> _updating;
+  size_t _vacantBehaviours = 0;
   std::vector<Behaviour*> _pendingStarts;
   std::vector<Object*> _destroyQueue;
   std::vector<GameObject*> _constructed;

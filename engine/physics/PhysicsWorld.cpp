@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <iterator>
 #include <string>
 
 #include "engine/core/CallbackGuard.h"
@@ -117,7 +118,6 @@ bool PhysicsWorld::LayersMeet(int a, int b) const {
 void PhysicsWorld::Register(Collider& collider) {
   if (collider._world == this) return;
   InsertById(_colliders, collider);
-  ++_colliderVersion;
   collider._world = this;
   _attachmentsDirty = true;
 }
@@ -125,7 +125,6 @@ void PhysicsWorld::Register(Collider& collider) {
 void PhysicsWorld::Unregister(Collider& collider) {
   if (collider._world != this) return;
   std::erase(_colliders, &collider);
-  ++_colliderVersion;
   auto involves = [&](const PairKey& k) { return k.a == &collider || k.b == &collider; };
   std::erase_if(_triggerPairs, involves);
   std::erase_if(_collisionPairs, involves);
@@ -263,55 +262,27 @@ void PhysicsWorld::Gather() {
 }
 
 void PhysicsWorld::FindCandidates() {
-  // Sweep and prune on x over a compact copy of the boxes. Between steps with the same colliders the
-  // order barely changes, so the last step's order is insertion-sorted instead of sorted afresh.
   const size_t n = _colliderStates.size();
-  const bool reuse = _sweepVersion == _colliderVersion && _sweepOrder.size() == n;
-  if (!reuse) {
-    _sweepOrder.resize(n);
-    for (size_t i = 0; i < n; ++i) _sweepOrder[i] = static_cast<int>(i);
-  }
-  _sweep.clear();
-  for (int slot : _sweepOrder) {
-    const ColliderState& c = _colliderStates[slot];
+  _boxes.clear();
+  _pairFilters.clear();
+  for (const ColliderState& c : _colliderStates) {
     const bool dynamic = c.body >= 0 && _bodyStates[c.body].inverseMass > 0.0f;
-    _sweep.push_back(
-        {c.bounds.Min(), c.bounds.Max(), slot, c.body, c.collider->gameObject().Layer(), c.trigger, dynamic});
+    _boxes.push_back({c.bounds.Min(), c.bounds.Max()});
+    _pairFilters.push_back({c.body, c.collider->gameObject().Layer(), c.trigger, dynamic});
   }
-  auto before = [](const SweepEntry& x, const SweepEntry& y) {
-    return x.min.x < y.min.x || (x.min.x == y.min.x && x.slot < y.slot);
-  };
-  if (reuse) {
-    for (size_t i = 1; i < n; ++i) {
-      SweepEntry entry = _sweep[i];
-      size_t j = i;
-      for (; j > 0 && before(entry, _sweep[j - 1]); --j) _sweep[j] = _sweep[j - 1];
-      _sweep[j] = entry;
-    }
-  } else {
-    std::sort(_sweep.begin(), _sweep.end(), before);
+  _broadPhase.FindPairs(_boxes, _pairScratch);
+  size_t kept = 0;
+  for (const auto& [i, j] : _pairScratch) {
+    const PairFilter& a = _pairFilters[i];
+    const PairFilter& b = _pairFilters[j];
+    if (a.body < 0 && b.body < 0) continue;
+    if (a.body >= 0 && a.body == b.body) continue;
+    if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) continue;
+    if (!LayersMeet(a.layer, b.layer)) continue;
+    // Slots follow the ascending id order, so the lower slot is the lower id.
+    _pairScratch[kept++] = {i, j};
   }
-  for (size_t i = 0; i < n; ++i) _sweepOrder[i] = _sweep[i].slot;
-  _sweepVersion = _colliderVersion;
-
-  _pairScratch.clear();
-  for (size_t i = 0; i < n; ++i) {
-    const SweepEntry& a = _sweep[i];
-    for (size_t j = i + 1; j < n; ++j) {
-      const SweepEntry& b = _sweep[j];
-      if (b.min.x > a.max.x) break;
-      // Non-short-circuit on purpose: one predictable branch instead of four unpredictable ones.
-      const bool apart =
-          (b.min.y > a.max.y) | (b.max.y < a.min.y) | (b.min.z > a.max.z) | (b.max.z < a.min.z);
-      if (apart) continue;
-      if (a.body < 0 && b.body < 0) continue;
-      if (a.body >= 0 && a.body == b.body) continue;
-      if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) continue;
-      if (!LayersMeet(a.layer, b.layer)) continue;
-      // Slots follow the ascending id order, so the lower slot is the lower id.
-      _pairScratch.emplace_back(std::min(a.slot, b.slot), std::max(a.slot, b.slot));
-    }
-  }
+  _pairScratch.resize(kept);
   // Into (low, high) order: two stable counting sorts over the slots, by high then by low.
   _candidates.resize(_pairScratch.size());
   auto countingSort = [this, n](const std::vector<std::pair<int, int>>& from,
@@ -364,7 +335,9 @@ void PhysicsWorld::Solve() {
       }
     }
   }
-  // Trigger pairs that stopped overlapping; a pair with a collider on its way out drops silently.
+  // Trigger pairs that stopped overlapping; a pair with a collider on its way out drops silently. Both
+  // lists are in (low, high) order, so merging them puts every notification in pair order.
+  const size_t entered = _events.size();
   PairCursor stillTouching(_nextTriggerPairs);
   for (const PairKey& key : _triggerPairs) {
     if (stillTouching.Contains(key.low, key.high)) continue;
@@ -373,9 +346,15 @@ void PhysicsWorld::Solve() {
   }
   std::swap(_triggerPairs, _nextTriggerPairs);
   std::swap(_collisionPairs, _nextCollisionPairs);
-  std::stable_sort(_events.begin(), _events.end(), [](const PendingEvent& x, const PendingEvent& y) {
+  if (entered == 0 || entered == _events.size()) return;
+  auto before = [](const PendingEvent& x, const PendingEvent& y) {
     return x.low < y.low || (x.low == y.low && x.high < y.high);
-  });
+  };
+  _mergedEvents.clear();
+  std::merge(std::make_move_iterator(_events.begin()), std::make_move_iterator(_events.begin() + entered),
+             std::make_move_iterator(_events.begin() + entered), std::make_move_iterator(_events.end()),
+             std::back_inserter(_mergedEvents), before);
+  std::swap(_events, _mergedEvents);
 }
 
 void PhysicsWorld::MoveBody(int body, Vector3 delta) {
@@ -439,9 +418,13 @@ void PhysicsWorld::Deliver(const Ref<Collider>& receiver, const Ref<Collider>& o
   }
   for (GameObject* target : targets) {
     if (target == nullptr) continue;
-    std::vector<Ref<Behaviour>> behaviours;
-    for (Behaviour* b : target->GetComponents<Behaviour>()) behaviours.emplace_back(b);
-    for (const Ref<Behaviour>& ref : behaviours) {
+    // The receivers as they are now: behaviours added by a receiver hear of the next contact.
+    _receivers.clear();
+    for (const auto& component : target->Components()) {
+      if (component->IsDestroyRequested()) continue;
+      if (Behaviour* b = component->AsBehaviour()) _receivers.emplace_back(b);
+    }
+    for (const Ref<Behaviour>& ref : _receivers) {
       if (!Live(receiver) || !Live(other)) return;
       Behaviour* behaviour = ref.Get();
       if (behaviour == nullptr || behaviour->IsDestroyRequested() || !behaviour->IsActiveAndEnabled())
@@ -466,22 +449,26 @@ void PhysicsWorld::Dispatch() {
         Deliver(e.b, e.a, "OnTriggerExit", [&](Behaviour& r) { r.OnTriggerExit(*e.a); });
         break;
       case PendingEvent::Kind::CollisionEnter: {
-        auto collisionFor = [&](const Ref<Collider>& self, const Ref<Collider>& other, float sign) {
-          Collision c;
+        // One Collision for every receiver: it is valid during the call only, so its contact list is
+        // refilled rather than allocated per event.
+        auto collisionFor = [&](const Ref<Collider>& self, const Ref<Collider>& other,
+                                float sign) -> const Collision& {
+          Collision& c = _collision;
           c.collider = other.Get();
           c.gameObject = &other->gameObject();
           c.rigidbody = BodyOf(*other);
           c.relativeVelocity = e.relativeVelocity * sign;
+          c.contacts.clear();
           c.contacts.push_back(
               {e.contact.point, e.contact.normal * sign, e.contact.separation, self.Get(), other.Get()});
           return c;
         };
         if (Live(e.a) && Live(e.b)) {
-          Collision forA = collisionFor(e.a, e.b, 1.0f);
+          const Collision& forA = collisionFor(e.a, e.b, 1.0f);
           Deliver(e.a, e.b, "OnCollisionEnter", [&](Behaviour& r) { r.OnCollisionEnter(forA); });
         }
         if (Live(e.a) && Live(e.b)) {
-          Collision forB = collisionFor(e.b, e.a, -1.0f);
+          const Collision& forB = collisionFor(e.b, e.a, -1.0f);
           Deliver(e.b, e.a, "OnCollisionEnter", [&](Behaviour& r) { r.OnCollisionEnter(forB); });
         }
         break;

@@ -8,6 +8,8 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/BroadPhase.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/ContactPoint.h"
 #include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/physics/RaycastHit.h"
@@ -15,6 +17,7 @@
 
 namespace Engine {
 
+class Behaviour;
 class Context;
 class Collider;
 class Rigidbody;
@@ -22,7 +25,7 @@ class Rigidbody;
 // The physics of one context, created by Physics::Install. One step (Step):
 //   1. bodies, in creation order: MovePosition targets, then v += (gravity + forces / mass) * dt,
 //      v *= 1 / (1 + drag * dt), position += v * dt (semi-implicit Euler);
-//   2. every enabled collider's world shape; candidate pairs by sweep and prune on x;
+//   2. every enabled collider's world shape; candidate pairs where their boxes overlap (BroadPhase);
 //   3. pairs in ascending (lower, higher) collider instance id, i.e. creation order: a solid pair
 //      that overlaps pushes its dynamic bodies apart along the contact normal (split by inverse
 //      mass; static and kinematic colliders do not move), removes their approaching normal velocity
@@ -92,9 +95,7 @@ class PhysicsWorld {
     int body;  // index in _bodyStates, -1 when static
     bool trigger;
   };
-  struct SweepEntry {
-    Vector3 min, max;
-    int slot;  // index in _colliderStates
+  struct PairFilter {
     int body;
     int layer;
     bool trigger;
@@ -151,13 +152,15 @@ class PhysicsWorld {
   std::vector<BodyState> _bodyStates;
   std::vector<ColliderState> _colliderStates;
   std::vector<int> _bodyColliders;
-  std::vector<SweepEntry> _sweep;
-  std::vector<int> _sweepOrder;  // slots in the last step's sweep order
-  uint64_t _colliderVersion = 0, _sweepVersion = ~uint64_t{0};
+  BroadPhase _broadPhase;
+  std::vector<BroadPhase::Box> _boxes;   // by slot
+  std::vector<PairFilter> _pairFilters;  // by slot
   std::vector<std::pair<int, int>> _candidates, _pairScratch;
   std::vector<int> _slotCounts;
   std::vector<PairKey> _nextTriggerPairs, _nextCollisionPairs;
-  std::vector<PendingEvent> _events;
+  std::vector<PendingEvent> _events, _mergedEvents;
+  std::vector<Ref<Behaviour>> _receivers;  // of the notification being delivered
+  Collision _collision;                    // the one being delivered
 
   // Pairs touching after the last step, ascending (low, high).
   std::vector<PairKey> _triggerPairs, _collisionPairs;

@@ -53,20 +53,20 @@ Vector2 EdgeNormal(Vector2 v0, Vector2 v1) {
   return len > 0.0f ? Vector2(e.y / len, -e.x / len) : Vector2(0.0f, 0.0f);
 }
 
-Region PolygonRegion(Vector2 q, const std::vector<Vector2>& polygon) {
+Region PolygonRegion(Vector2 q, const std::vector<Vector2>& polygon, const std::vector<Vector2>& normals) {
   const size_t n = polygon.size();
   float maxDistance = -kInfinity;
   size_t maxEdge = 0;
   for (size_t i = 0; i < n; ++i) {
     Vector2 v0 = polygon[i];
-    Vector2 normal = EdgeNormal(v0, polygon[(i + 1) % n]);
+    Vector2 normal = normals[i];
     float d = normal.x * (q.x - v0.x) + normal.y * (q.y - v0.y);
     if (d > maxDistance) {
       maxDistance = d;
       maxEdge = i;
     }
   }
-  Vector2 edgeNormal = EdgeNormal(polygon[maxEdge], polygon[(maxEdge + 1) % n]);
+  Vector2 edgeNormal = normals[maxEdge];
   if (maxDistance <= 0.0f) {
     return {maxDistance, Vector2(q.x - edgeNormal.x * maxDistance, q.y - edgeNormal.y * maxDistance),
             edgeNormal};
@@ -267,6 +267,9 @@ WorldShape WorldShape::Prism(Vector3 center, const Vector3 (&axes)[3], std::vect
   s.center = center;
   std::copy(std::begin(axes), std::end(axes), s.axes);
   s.polygon = std::move(polygon);
+  const size_t n = s.polygon.size();
+  s.edgeNormals.reserve(n);
+  for (size_t i = 0; i < n; ++i) s.edgeNormals.push_back(EdgeNormal(s.polygon[i], s.polygon[(i + 1) % n]));
   s.halfExtents = Vector3(0.0f, halfHeight, 0.0f);
   return s;
 }
@@ -322,7 +325,7 @@ WorldShape::Surface WorldShape::NearestSurface(Vector3 p) const {
     case Kind::Cylinder:
       return ExtrudedSurface(*this, l, CircleRegion(Vector2(l.x, l.z), radius));
     case Kind::Prism:
-      return ExtrudedSurface(*this, l, PolygonRegion(Vector2(l.x, l.z), polygon));
+      return ExtrudedSurface(*this, l, PolygonRegion(Vector2(l.x, l.z), polygon, edgeNormals));
     case Kind::Round:
       break;
   }
@@ -349,7 +352,7 @@ std::optional<WorldShape::RayEntry> WorldShape::Raycast(const Ray& ray, float ma
       clip.Slab(1, halfExtents.y, o, d);
       for (size_t i = 0; i < polygon.size(); ++i) {
         Vector2 v0 = polygon[i];
-        Vector2 n = EdgeNormal(v0, polygon[(i + 1) % polygon.size()]);
+        Vector2 n = edgeNormals[i];
         clip.Plane(Vector3(n.x, 0.0f, n.y), n.x * v0.x + n.y * v0.y, o, d);
       }
       return clip.Result(*this, maxDistance);

@@ -35,6 +35,9 @@ struct WorldShape {
   Vector3 halfExtents;  // Box: half the size; Cylinder, Prism: y is half the height
   // Prism: convex, counter-clockwise in the local (x, z) plane, stored as Vector2(x, z).
   std::vector<Vector2> polygon;
+  // Prism: the outward unit normal of the edge from corner i to corner i + 1, worked out once per shape
+  // rather than at every query.
+  std::vector<Vector2> edgeNormals;
 
   static WorldShape Round(Vector3 a, Vector3 b, float radius);
   static WorldShape Box(Vector3 center, const Vector3 (&axes)[3], Vector3 halfExtents);

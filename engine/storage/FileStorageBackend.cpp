@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -92,6 +93,53 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
 }
 
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Where the image really lives: the path itself, or the end of the chain of symbolic links it starts
+// (which need not exist yet). Saving there, rather than renaming over the link, keeps the link.
+bool ResolveLinks(const std::string& path, std::string* resolved, std::string* error) {
+  constexpr int kMostLinks = 40;
+  std::string current = path;
+  for (int hops = 0; hops <= kMostLinks; ++hops) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0) {
+      if (errno != ENOENT) {
+        *error = ErrorText("cannot inspect", current, errno);
+        return false;
+      }
+      *resolved = current;
+      return true;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      *resolved = current;
+      return true;
+    }
+    char target[PATH_MAX];
+    ssize_t length = ::readlink(current.c_str(), target, sizeof target);
+    if (length < 0) {
+      *error = ErrorText("cannot read the link", current, errno);
+      return false;
+    }
+    if (static_cast<size_t>(length) >= sizeof target || length == 0) {
+      *error = "cannot follow the link " + current + ": its target is empty or too long";
+      return false;
+    }
+    std::string next(target, static_cast<size_t>(length));
+    current = next[0] == '/' ? next : FolderOf(current) + "/" + next;
+  }
+  *error = "cannot follow " + path + ": " + ErrnoText(ELOOP);
+  return false;
+}
+
 }  // namespace
 
 FileStorageBackend::FileStorageBackend() : FileStorageBackend(DefaultDirectory()) {}
@@ -122,10 +170,11 @@ std::string FileStorageBackend::DefaultDirectory() {
   return DirectoryFor(std::getenv("BRAKKOR_DATA_DIR"), std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
-void FileStorageBackend::RemoveStaleTempFiles() const {
-  DIR* dir = ::opendir(_directory.c_str());
+void FileStorageBackend::RemoveStaleTempFiles(const std::string& file) const {
+  const std::string folder = FolderOf(file);
+  DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
-  const std::string prefix = std::string(kFileName) + std::string(kTempMarker);
+  const std::string prefix = NameOf(file) + std::string(kTempMarker);
   const pid_t self = ::getpid();
   while (const dirent* entry = ::readdir(dir)) {
     std::string_view name = entry->d_name;
@@ -137,7 +186,7 @@ void FileStorageBackend::RemoveStaleTempFiles() const {
     // Our own writes finish before anything reads, so a temp named after us is from an earlier process
     // that had our pid. A temp of a live process is its write in flight.
     bool stale = pid == self || (::kill(pid, 0) != 0 && errno == ESRCH);
-    if (stale) ::unlink((_directory + "/" + std::string(name)).c_str());
+    if (stale) ::unlink((folder + "/" + std::string(name)).c_str());
   }
   ::closedir(dir);
 }
@@ -146,22 +195,29 @@ StorageBackend::ReadResult FileStorageBackend::Read() {
   if (_directory.empty()) {
     return ReadResult::Error("no data directory: BRAKKOR_DATA_DIR, XDG_DATA_HOME and HOME are all unset");
   }
-  RemoveStaleTempFiles();
   const std::string path = Path();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return ReadResult::NothingStored();
-    return ReadResult::Error(ErrorText("cannot open", path, errno));
-  }
+  std::string file;
+  std::string reason;
+  if (!ResolveLinks(path, &file, &reason)) return ReadResult::Error(reason);
+  RemoveStaleTempFiles(file);
+  // The type is checked before anything is opened: opening a FIFO or a device can block, or do worse.
   struct stat info {};
+  if (::lstat(file.c_str(), &info) != 0) {
+    if (errno == ENOENT) return ReadResult::NothingStored();
+    return ReadResult::Error(ErrorText("cannot inspect", file, errno));
+  }
+  if (!S_ISREG(info.st_mode)) return ReadResult::Error(file + " is not a regular file");
+  // Non-blocking and not following links, in case the file was swapped since the check.
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return ReadResult::Error(ErrorText("cannot open", file, errno));
   if (::fstat(fd, &info) != 0) {
     int error = errno;
     ::close(fd);
-    return ReadResult::Error(ErrorText("cannot inspect", path, error));
+    return ReadResult::Error(ErrorText("cannot inspect", file, error));
   }
   if (!S_ISREG(info.st_mode)) {
     ::close(fd);
-    return ReadResult::Error(path + " is not a regular file");
+    return ReadResult::Error(file + " is not a regular file");
   }
   if (info.st_size > kLargestImage) {
     ::close(fd);
@@ -199,9 +255,14 @@ bool FileStorageBackend::Write(std::string_view image, std::string* error) {
   }
   if (!MakeDirectories(_directory, &reason)) return fail(reason);
 
+  // A linked store is saved where the link leads, so the link survives; the temp file goes next to the
+  // target, since a rename only replaces atomically within one file system.
+  std::string path;
+  if (!ResolveLinks(Path(), &path, &reason)) return fail(reason);
+  const std::string folder = FolderOf(path);
+
   // pid plus a counter: unique among processes sharing the directory and among writes of this one.
   static unsigned sequence = 0;
-  const std::string path = Path();
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -226,7 +287,7 @@ bool FileStorageBackend::Write(std::string_view image, std::string* error) {
     ::unlink(temp.c_str());
     return fail("cannot replace " + path + ": " + ErrnoText(renameError));
   }
-  if (!SyncDirectory(_directory, &reason)) return fail(reason);
+  if (!SyncDirectory(folder, &reason)) return fail(reason);
   return true;
 }
 

@@ -12,6 +12,10 @@ namespace Engine {
 // Keeps the image in one file, <directory>/prefs.json (POSIX). Writes are atomic: a temp file in the
 // same directory is written, flushed to disk and renamed over the real file, so a crash at any moment
 // leaves either the old image or the new one, never a torn one.
+//
+// prefs.json may be a symbolic link: the image is read from and saved to where the link leads (the temp
+// file in the target's folder), and the link stays. Anything but a regular file at the end is unreadable
+// and is never opened (a FIFO would block); the store keeps it aside.
 class FileStorageBackend : public StorageBackend {
  public:
   static constexpr std::string_view kFileName = "prefs.json";
@@ -41,7 +45,8 @@ class FileStorageBackend : public StorageBackend {
   void SetClock(std::function<std::time_t()> clock) { _clock = std::move(clock); }
 
  private:
-  void RemoveStaleTempFiles() const;
+  // Temp files next to `file` (the store or its link's target).
+  void RemoveStaleTempFiles(const std::string& file) const;
 
   std::string _directory;
   std::function<std::time_t()> _clock;

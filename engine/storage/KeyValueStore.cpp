@@ -69,12 +69,14 @@ void KeyValueStore::Assign(std::string_view key, StorageImage::Value value) {
     return;
   }
   auto found = _values.find(key);
+  if (found != _values.end() && SameValue(found->second, value)) return;
+  std::string entry = StorageImage::EncodeEntry(key, value);
   if (found == _values.end()) {
     _values.emplace(std::string(key), std::move(value));
-  } else if (SameValue(found->second, value)) {
-    return;
+    _encoded.emplace(std::string(key), std::move(entry));
   } else {
     found->second = std::move(value);
+    _encoded.find(key)->second = std::move(entry);
   }
   _dirty = true;
 }
@@ -93,12 +95,14 @@ void KeyValueStore::DeleteKey(std::string_view key) {
   auto found = _values.find(key);
   if (found == _values.end()) return;
   _values.erase(found);
+  _encoded.erase(_encoded.find(key));
   _dirty = true;
 }
 
 void KeyValueStore::DeleteAll() {
   if (_values.empty()) return;
   _values.clear();
+  _encoded.clear();
   _dirty = true;
 }
 
@@ -106,7 +110,7 @@ bool KeyValueStore::Save() {
   if (_memoryOnly) return false;
   if (!_dirty) return true;
   std::string error;
-  if (!_backend->Write(StorageImage::Encode(_values), &error)) {
+  if (!_backend->Write(StorageImage::Assemble(_encoded), &error)) {
     if (!_saveFailing) {
       Debug::LogError("storage: could not save to " + _backend->Describe() + " (" + error +
                       "); keeping the changes in memory and retrying");
@@ -122,6 +126,7 @@ bool KeyValueStore::Save() {
 
 bool KeyValueStore::Load() {
   _values.clear();
+  _encoded.clear();
   _dirty = false;
   _memoryOnly = false;
   _saveFailing = false;
@@ -134,6 +139,7 @@ bool KeyValueStore::Load() {
     case StorageBackend::ReadResult::Status::Image:
       if (auto values = StorageImage::Decode(read.text, &reason)) {
         _values = std::move(*values);
+        for (const auto& [key, value] : _values) _encoded.emplace(key, StorageImage::EncodeEntry(key, value));
         return true;
       }
       break;

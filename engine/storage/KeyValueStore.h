@@ -59,6 +59,8 @@ class KeyValueStore {
 
   std::unique_ptr<StorageBackend> _backend;
   StorageImage::Values _values;
+  // _values as the image writes them, kept up to date by every change so a save only joins them.
+  StorageImage::Entries _encoded;
   bool _dirty = false;
   bool _memoryOnly = false;
   bool _saveFailing = false;

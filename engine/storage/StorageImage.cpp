@@ -98,22 +98,90 @@ std::optional<StorageImage::Value> DecodeValue(const json& node) {
   return std::nullopt;
 }
 
+void AppendQuoted(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  for (char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          out += "\\u00";
+          out += kHex[static_cast<unsigned char>(c) >> 4];
+          out += kHex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
+
 }  // namespace
 
 std::string StorageImage::Encode(const Values& values) {
-  json stored = json::object();
-  for (const auto& [key, value] : values) {
-    json& slot = stored[key];
-    if (const int* i = std::get_if<int>(&value)) {
-      slot["int"] = *i;
-    } else if (const float* f = std::get_if<float>(&value)) {
-      slot["float"] = EncodeFloat(*f);
-    } else {
-      slot["string"] = std::get<std::string>(value);
-    }
+  Entries entries;
+  for (const auto& [key, value] : values) entries.emplace(key, EncodeEntry(key, value));
+  return Assemble(entries);
+}
+
+// The layout is a JSON dump indented by one tab a level, an entry two levels deep; strings are escaped as
+// that dump escapes them (text is valid UTF-8, checked before it is stored).
+std::string StorageImage::EncodeEntry(std::string_view key, const Value& value) {
+  std::string entry = "\t\t";
+  AppendQuoted(entry, key);
+  if (const int* i = std::get_if<int>(&value)) {
+    entry += ": {\n\t\t\t\"int\": " + std::to_string(*i);
+  } else if (const float* f = std::get_if<float>(&value)) {
+    entry += ": {\n\t\t\t\"float\": " + EncodeFloat(*f).dump();
+  } else {
+    entry += ": {\n\t\t\t\"string\": ";
+    AppendQuoted(entry, std::get<std::string>(value));
   }
-  json image = {{"format", kFormat}, {"values", std::move(stored)}};
-  return image.dump(1, '\t') + "\n";
+  entry += "\n\t\t}";
+  return entry;
+}
+
+std::string StorageImage::Assemble(const Entries& entries) {
+  size_t size = 64;
+  for (const auto& entry : entries) size += entry.second.size() + 2;
+  std::string image;
+  image.reserve(size);
+  image += "{\n\t\"format\": " + std::to_string(kFormat) + ",\n\t\"values\": ";
+  if (entries.empty()) {
+    image += "{}";
+  } else {
+    image += "{\n";
+    bool first = true;
+    for (const auto& entry : entries) {
+      if (!first) image += ",\n";
+      first = false;
+      image += entry.second;
+    }
+    image += "\n\t}";
+  }
+  image += "\n}\n";
+  return image;
 }
 
 std::optional<StorageImage::Values> StorageImage::Decode(std::string_view image, std::string* error) {

@@ -1,5 +1,6 @@
 #include "game/controllers/GameController.h"
 
+#include <limits>
 #include <memory>
 
 #include "analytics/ZelAnalyticsController.h"
@@ -121,7 +122,12 @@ void GameController::OnGameEnded(bool success) {
     PlayerData::SetFirstLevelCompleted(true);
   }
   ZelkoTQ::ZelTq::PlayerProgress().StopProgress(success ? 1 : 0);
-  if (success) PlayerData::SetPlayerLevel(PlayerData::PlayerLevel() + 1);
+  if (success) {
+    const int level = PlayerData::PlayerLevel();
+    PlayerData::SetPlayerLevel(level < std::numeric_limits<int>::max() ? level + 1 : level);
+  }
+  // The result goes to storage now, not with the next periodic save: the reward is already stored.
+  PlayerData::SaveProgress();
   if (InGameController* inGame = InGameController::Instance()) inGame->Dispose();
   if (ZelkoNavigation::PanelManager* panels = Nav::Panel()) panels->Close();
   LoadMiniGame();

@@ -1,6 +1,8 @@
 #include "game/enemies/EnemyBehaviour.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
@@ -36,7 +38,9 @@ bool CanLookAlong(Vector3 direction) {
 }  // namespace
 
 int EnemyBehaviour::Income() {
-  return PlayerData::CurrentIncomeLevel() * CoinsPerIncomeLevel;
+  const std::int64_t income = std::int64_t{PlayerData::CurrentIncomeLevel()} * CoinsPerIncomeLevel;
+  return static_cast<int>(
+      std::clamp<std::int64_t>(income, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void EnemyBehaviour::InitializeAtRandomDifficulty(const Models::LevelData& currentLevelData) {
@@ -71,6 +75,7 @@ void EnemyBehaviour::InitializeAtRandomDifficulty(const Models::LevelData& curre
   _levelCompleted = Levels::LevelBehaviour::Completed.Subscribe([me](bool isSuccess) {
     if (me) me->OnLevelCompleted(isSuccess);
   });
+  Spawned.Raise(this);
 }
 
 void EnemyBehaviour::Climb() {

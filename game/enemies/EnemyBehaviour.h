@@ -51,6 +51,9 @@ class EnemyBehaviour : public Engine::Behaviour {
   static constexpr float FallSpeed = 2.0f;
   static constexpr int CoinsPerIncomeLevel = 6;
 
+  // Raised once per enemy when the spawner has initialised it (InitializeAtRandomDifficulty), as it
+  // starts to climb: watchers keep their own list instead of searching the scene.
+  static inline Engine::Event<EnemyBehaviour*> Spawned;
   // Raised once per enemy when it dies, however (defeated, fallen, or exploded on the player).
   static inline Engine::Event<EnemyBehaviour*> Died;
   // Raised two seconds (real time) into the climb.

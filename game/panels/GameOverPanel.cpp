@@ -220,6 +220,8 @@ void GameOverPanel::OnPopupExit(std::function<void()> extraCallback) {
   const int amount = _resultEarnedAmount;
   auto credit = [amount] {
     PlayerData::SetMoney(PlayerData::Money() + Quenzo::FloatingPoint::ScientificFloat(amount));
+    // The league climb of this opening is stored with the reward it came with.
+    PlayerData::SaveProgress();
   };
   std::shared_ptr<GameOverPanelParams> params = _params;
   auto finish = [params, extraCallback = std::move(extraCallback)] {

@@ -1,5 +1,6 @@
 #include "game/profile/PlayerData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -11,6 +12,7 @@
 #include "game/profile/StatKeys.h"
 #include "game/stats/BoolStat.h"
 #include "game/stats/IntStat.h"
+#include "game/stats/PlayerStats.h"
 
 namespace CpiTemplate::Game::Scripts::Models {
 namespace {
@@ -62,6 +64,8 @@ void SetStat(std::string_view key, T value) {
 // Why a stored money value cannot be used as it is; empty when it can.
 std::string MoneyDefect(const std::optional<ScientificFloat>& parsed) {
   if (!parsed) return "not the JSON form of an amount";
+  // No play takes the money below zero: a negative amount was written by something else.
+  if (parsed->Prefix() < 0.0f) return "negative";
   float magnitude = std::fabs(parsed->Prefix());
   if (parsed->Prefix() == 0.0f || (magnitude >= 1.0f && magnitude < 10.0f)) return {};
   return "prefix outside [1, 10)";
@@ -76,7 +80,7 @@ ScientificFloat LoadMoney() {
 
   // A broken amount must not stick: keep the text for inspection and store a usable value.
   ScientificFloat repaired;
-  if (parsed) {
+  if (parsed && parsed->Prefix() > 0.0f) {
     try {
       repaired = ScientificFloat(parsed->Prefix(), parsed->Power());
     } catch (const std::exception&) {
@@ -197,6 +201,29 @@ bool PlayerData::SetUpgradeLevel(std::string_view name, int value) {
   return true;
 }
 
+bool PlayerData::BoundUpgradeLevel(std::string_view name, int maximumLevel) {
+  const UpgradeLevelProperty* property = FindUpgradeLevel(name);
+  if (!property || maximumLevel < 1) {
+    Engine::Debug::LogError("PlayerData: cannot bound the upgrade level \"" + std::string(name) + "\" by " +
+                            std::to_string(maximumLevel));
+    return false;
+  }
+  // The property's name is also its stat's key.
+  StatDictionary& stats = *StatsSlot();
+  const auto* old = dynamic_cast<const IntStat*>(stats.At(property->Name).get());
+  if (!old) return false;
+  const int current = std::clamp(old->Current(), old->Min(), maximumLevel);
+  auto bounded = std::make_shared<IntStat>(old->Min(), maximumLevel, current);
+  bounded->SetIsDirty(old->IsDirty());
+  if (current != old->Current()) {
+    Engine::Debug::LogError("PlayerData: " + std::string(name) + " " + std::to_string(old->Current()) +
+                            " is above its upgrade's maximum level; using " + std::to_string(current));
+    bounded->SetIsDirty(true);
+  }
+  stats.Set(property->Name, std::move(bounded));
+  return true;
+}
+
 ScientificFloat PlayerData::Money() {
   std::optional<ScientificFloat>& money = MoneyCache();
   if (!money) money = LoadMoney();
@@ -208,6 +235,10 @@ void PlayerData::SetMoney(const ScientificFloat& value) {
   money = value;
   Engine::Prefs::SetString(MoneyKey, money->ToJsonText());
   if (MoneyUpdated.HasSubscribers()) MoneyUpdated.Raise();
+}
+
+bool PlayerData::SaveProgress() {
+  return MorStats::PlayerStats::SaveDirtyStats();
 }
 
 void PlayerData::ResetUpgradeLevels() {

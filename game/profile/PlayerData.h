@@ -62,12 +62,22 @@ class PlayerData {
   // An unknown name is logged as an error and gives nullopt / false.
   static std::optional<int> GetUpgradeLevel(std::string_view name);
   static bool SetUpgradeLevel(std::string_view name, int value);
+  // Bounds the upgrade level by its upgrade's maximum: later writes clamp to it, and a level above it
+  // (a stored one, say) comes down to it with an error and is saved so. An unknown name or a maximum below 1
+  // is logged as an error and changes nothing (false).
+  static bool BoundUpgradeLevel(std::string_view name, int maximumLevel);
 
-  // Read from storage on first use and cached. Unreadable or unnormalised stored text is logged as an error,
-  // kept under MoneyBackupKey and replaced in storage by the normalised value (zero when there is none).
+  // Read from storage on first use and cached. Unreadable, negative or unnormalised stored text is logged as
+  // an error, kept under MoneyBackupKey and replaced in storage by the normalised value (zero when there is
+  // none, and for a negative amount).
   static ScientificFloat Money();
   // Caches and stores the value at once, then raises MoneyUpdated.
   static void SetMoney(const ScientificFloat& value);
+
+  // Writes the changed stats now, in one store write with the money: called where progress and money change
+  // together (a level's result, a claimed reward, a purchase), so a crash keeps both or neither. False when
+  // storage failed (the stats stay dirty and are retried).
+  static bool SaveProgress();
 
   // Income, scale and length levels back to 1 (each raising its event), then UpgradesReset.
   static void ResetUpgradeLevels();

@@ -1,9 +1,11 @@
 #include "game/stats/PlayerStats.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <limits>
 #include <optional>
@@ -20,7 +22,6 @@
 #include "engine/storage/StorageImage.h"
 #include "engine/text/CultureInfo.h"
 #include "engine/text/NumberFormatter.h"
-#include "engine/text/NumberParser.h"
 #include "game/stats/BoolStat.h"
 #include "game/stats/DateStat.h"
 #include "game/stats/FloatStat.h"
@@ -176,13 +177,25 @@ std::optional<StoredValue> ConvertExactly(const StoredValue& stored, StatKind ki
       return static_cast<int>(*whole);
     return std::nullopt;
   }
-  // Read without the float from_chars the browser build's library lacks; only bare number text passes.
-  if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())) ||
-      std::isspace(static_cast<unsigned char>(text.back())) || text.front() == '+')
+  float value = 0.0f;
+  if (text.empty()) return std::nullopt;
+#if defined(__cpp_lib_to_chars)
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+#else
+  // Standard libraries without floating from_chars (the web build's) know only the "C" locale, so strtof
+  // reads a '.' there as from_chars does; what only strtof takes (spaces, '+', hex) is refused first.
+  const char first = text[0];
+  if (!(std::isdigit(static_cast<unsigned char>(first)) || first == '-' || first == '.') ||
+      text.find_first_of("xX") != std::string::npos)
     return std::nullopt;
-  const std::optional<float> value = Engine::NumberParser::ParseSingle(text);
-  if (!value || !std::isfinite(*value)) return std::nullopt;
-  return *value;
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtof(text.c_str(), &end);
+  if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+#endif
+  return value;
 }
 
 void Store(const std::string& key, const StoredValue& value) {

@@ -36,6 +36,11 @@ void EconomyProfile::WriteMoney(const ScientificFloat& money) {
   if (profile.SetMoney) profile.SetMoney(money);
 }
 
+void EconomyProfile::StoreProgress() {
+  const EconomyProfile& profile = Current();
+  if (profile.SaveProgress) profile.SaveProgress();
+}
+
 std::optional<EconomyProfile::LevelAccessor> EconomyProfile::FindLevel(std::string_view propertyName) {
   const EconomyProfile& profile = Current();
   if (!profile.FindUpgradeLevel) return std::nullopt;

@@ -26,6 +26,8 @@ class EconomyProfile {
   // PlayerData.Money; the writer persists and raises MoneyUpdated.
   std::function<ScientificFloat()> Money;
   std::function<void(const ScientificFloat&)> SetMoney;
+  // PlayerData.SaveProgress: the changed levels now, in one store write with the money.
+  std::function<void()> SaveProgress;
   // The level property named "Current" + title + "Level"; nullopt when the profile has none.
   std::function<std::optional<LevelAccessor>(std::string_view propertyName)> FindUpgradeLevel;
   // GameConfig.UpgradeCostBaseFactor.
@@ -44,6 +46,7 @@ class EconomyProfile {
   // Conveniences over Current() that honour the empty-member rules above.
   static ScientificFloat CurrentMoney();
   static void WriteMoney(const ScientificFloat& money);
+  static void StoreProgress();
   static std::optional<LevelAccessor> FindLevel(std::string_view propertyName);
 };
 

@@ -97,6 +97,8 @@ void UpgradeButtonBehaviour::TryBuyNext() {
   EconomyProfile::WriteMoney(money - _cost);
   ++_currentLevel;
   _dataProperty->Set(_currentLevel);
+  // Paid and raised in one store write: a crash never keeps the payment without the level.
+  EconomyProfile::StoreProgress();
   UpdateButtonUI();
 }
 

@@ -127,6 +127,15 @@ TEST(SessionLoopTest, ALostLevelIsReplayedAndTheFirstFinishedLevelIsReportedOnly
   EXPECT_TRUE(PlayerData::FirstLevelCompleted());
 }
 
+TEST(SessionLoopTest, AWinAtTheLastLevelNumberKeepsItInsteadOfOverflowing) {
+  SessionWorld world({.playerLevel = 2147483647});
+  PlayUntilUncovered(world);
+  EXPECT_EQ(world.LoadedLevel(), "A");
+  world.inGame->CurrentLevel()->Complete(true, 1.0f);
+  ASSERT_TRUE(world.RunUntil([&] { return world.Count("GameEnded won") == 1; }));
+  EXPECT_EQ(PlayerData::PlayerLevel(), 2147483647);
+}
+
 TEST(SessionLoopTest, TheRewardIsAlwaysBetween100And199Coins) {
   for (int seed : {1, 2, 3, 4, 5, 6, 7, 8}) {
     Engine::Random::InitState(seed);

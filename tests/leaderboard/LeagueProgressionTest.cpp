@@ -115,6 +115,21 @@ TEST_F(LeagueProgressionTest, AFixedRangeGainsExactlyThatMuch) {
   }
 }
 
+// Ranks are the stored place plus the row's offset: a place at the int maximum must not wrap below zero.
+TEST_F(LeagueProgressionTest, APlaceAtTheIntMaximumShowsRanksWithinTheIntRange) {
+  Build({{"BRONZE", 40, 4, 8}, {"SILVER", 80, 6, 12}});
+  SetProfile(1, 2147483647);
+  draws.Push({5});
+  table->UpdateLeaderboard();
+  ASSERT_TRUE(Animate());
+  EXPECT_EQ(Profile(), (std::pair<int, int>{1, 2147483642}));
+  for (const std::string& row : Rows()) {
+    const long long rank = std::stoll(row.substr(1, row.find(' ') - 1));
+    EXPECT_GE(rank, 1) << row;
+    EXPECT_LE(rank, 2147483647) << row;
+  }
+}
+
 TEST_F(LeagueProgressionTest, TheCupsAndNameShowTheCurrentLeague) {
   Build({{"BRONZE", 40, 4, 8}, {"SILVER", 80, 6, 12}, {"GOLD", 150, 10, 20}});
   SetProfile(1, 50);

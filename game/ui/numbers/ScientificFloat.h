@@ -18,11 +18,6 @@
 
 namespace Quenzo::FloatingPoint {
 
-// A float's bit pattern; the compiler's builtin, as the browser build's library has no std::bit_cast.
-constexpr std::uint32_t BitsOf(float x) {
-  return __builtin_bit_cast(std::uint32_t, x);
-}
-
 // A big number prefix x 10^power with a single-precision prefix (0, or a magnitude in [1, 10) carrying
 // the sign) and a 32-bit power. Every money amount of the game is one. Arithmetic is single precision
 // where it touches the prefix, as the stored amounts and their labels depend on it.
@@ -173,6 +168,8 @@ class ScientificFloat {
   static constexpr std::int64_t kMaxPower = std::numeric_limits<int>::max();
   static constexpr std::int64_t kMinPower = std::numeric_limits<int>::min();
 
+  // A float's bit pattern; the compiler builtin behind std::bit_cast, which the web build's library lacks.
+  static constexpr std::uint32_t BitsOf(float x) { return __builtin_bit_cast(std::uint32_t, x); }
   static int SignOf(float prefix) {
     return static_cast<int>(prefix > 0.0f) - static_cast<int>(prefix < 0.0f);
   }
@@ -189,11 +186,12 @@ class ScientificFloat {
   static bool MagnitudeIn(float x, std::uint32_t lo, std::uint32_t hi) {
     return (BitsOf(x) & 0x7FFFFFFFu) - lo < hi - lo;
   }
-  static constexpr std::uint32_t kBitsOfOne = BitsOf(1.0f);
-  static constexpr std::uint32_t kBitsOfTen = BitsOf(10.0f);
-  static constexpr std::uint32_t kBitsOfHundred = BitsOf(100.0f);
-  static constexpr std::uint32_t kBitsOfFloatMax = BitsOf(kFloatMax);
-  static constexpr std::uint32_t kBitsOfFloatMin = BitsOf(std::numeric_limits<float>::min());
+  static constexpr std::uint32_t kBitsOfOne = __builtin_bit_cast(std::uint32_t, 1.0f);
+  static constexpr std::uint32_t kBitsOfTen = __builtin_bit_cast(std::uint32_t, 10.0f);
+  static constexpr std::uint32_t kBitsOfHundred = __builtin_bit_cast(std::uint32_t, 100.0f);
+  static constexpr std::uint32_t kBitsOfFloatMax = __builtin_bit_cast(std::uint32_t, kFloatMax);
+  static constexpr std::uint32_t kBitsOfFloatMin =
+      __builtin_bit_cast(std::uint32_t, std::numeric_limits<float>::min());
 
   // Float overflow inside a sum or product keeps a finite mantissa instead of an infinity.
   static float ClampPrefix(float x) {

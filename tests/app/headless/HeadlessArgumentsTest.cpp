@@ -21,6 +21,15 @@ TEST(HeadlessArgumentsTest, ParsesOptionsAndRejectsBadInputWithAClearError) {
       {{"--frames", "12x"}, false, "--frames"},
       {{"--dt", "0"}, false, "--dt"},
       {{"--dt", "nan"}, false, "--dt"},
+      // Frame counts are worked out from --dt: one too short overflowed their conversion.
+      {{"--dt", "1e-17"}, false, "--dt"},
+      {{"--dt", "9e-7"}, false, "--dt"},
+      {{"--dt", "0.000001"}, true, ""},
+      {{"--dt", "10"}, true, ""},
+      {{"--dt", "10.5"}, false, "--dt"},
+      {{"--data-dir", "/tmp/game"}, true, ""},
+      {{"--data-dir"}, false, "--data-dir"},
+      {{"--data-dir", ""}, false, "--data-dir"},
       {{"--seed", "99999999999"}, false, "--seed"},
       {{"--level"}, false, "--level"},
       {{"--level", "0"}, false, "--level"},
@@ -32,6 +41,19 @@ TEST(HeadlessArgumentsTest, ParsesOptionsAndRejectsBadInputWithAClearError) {
       {{"--levels", "-2"}, false, "--levels"},
       {{"--levels", "ten"}, false, "--levels"},
       {{"--level=3"}, false, "unknown option '--level=3'"},
+      {{"--level", "3", "--bot", "person", "--seed", "1"}, true, ""},
+      {{"--bot", "persn"}, false, "--bot takes no model or 'person', not 'persn'"},
+      {{"--bot", "person", "--bot"}, false, "--bot person and --bot cannot be used together"},
+      {{"--idle", "--bot", "person"}, false, "--idle and --bot person cannot be used together"},
+      {{"--upgrades", "3,2,5"}, true, ""},
+      {{"--upgrades"}, false, "--upgrades"},
+      {{"--upgrades", "3,2"}, false, "--upgrades"},
+      {{"--upgrades", "3,2,5,1"}, false, "--upgrades"},
+      {{"--upgrades", "0,1,1"}, false, "--upgrades"},
+      {{"--upgrades", "3,,5"}, false, "--upgrades"},
+      {{"--upgrades", "3,2,5,"}, false, "--upgrades"},
+      {{"--upgrades", "a,b,c"}, false, "--upgrades"},
+      {{"--upgrades", "1,1,99999999999"}, false, "--upgrades"},
       {{"--server", "http://127.0.0.1:9/tracker", "--offline"}, true, ""},
       {{"--server"}, false, "--server needs a URL"},
       {{"--server", "--offline"}, false, "--server needs a URL"},
@@ -57,6 +79,26 @@ TEST(HeadlessArgumentsTest, ParsesOptionsAndRejectsBadInputWithAClearError) {
   EXPECT_TRUE(parsed->offline);
 }
 
+TEST(HeadlessArgumentsTest, TheDataDirectoryComesFromTheOptionThenTheEnvironmentElseMemory) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* variable;
+    std::string directory;
+  };
+  const Case cases[] = {
+      {{}, nullptr, ""},
+      {{}, "", ""},
+      {{}, "/srv/env", "/srv/env"},
+      {{"--data-dir", "/srv/option"}, "/srv/env", "/srv/option"},
+      {{"--data-dir", "relative/dir"}, nullptr, "relative/dir"},
+  };
+  for (const Case& c : cases) {
+    auto parsed = HeadlessArguments::Parse(c.args, c.variable).arguments;
+    ASSERT_TRUE(parsed) << testing::PrintToString(c.args);
+    EXPECT_EQ(parsed->dataDirectory, c.directory) << testing::PrintToString(c.args);
+  }
+}
+
 TEST(HeadlessArgumentsTest, AnyLevelOptionPlaysALevelAndTheIdlePlayerIsTheDefault) {
   struct Case {
     std::vector<std::string> args;
@@ -72,6 +114,10 @@ TEST(HeadlessArgumentsTest, AnyLevelOptionPlaysALevelAndTheIdlePlayerIsTheDefaul
       {{"--speed"}, false, HeadlessArguments::Player::Idle},
       {{"--levels", "3"}, true, HeadlessArguments::Player::Idle},
       {{"--levels", "3", "--bot"}, true, HeadlessArguments::Player::Bot},
+      {{"--bot", "--seed", "2"}, true, HeadlessArguments::Player::Bot},
+      {{"--bot", "person"}, true, HeadlessArguments::Player::Person},
+      {{"--bot", "person", "--bot", "person", "--levels", "2"}, true, HeadlessArguments::Player::Person},
+      {{"--upgrades", "2,2,2"}, false, HeadlessArguments::Player::Idle},
   };
   for (const Case& c : cases) {
     auto parsed = HeadlessArguments::Parse(c.args).arguments;
@@ -85,6 +131,12 @@ TEST(HeadlessArgumentsTest, AnyLevelOptionPlaysALevelAndTheIdlePlayerIsTheDefaul
   EXPECT_TRUE(parsed->speed);
   EXPECT_FALSE(parsed->framesGiven);
   EXPECT_FALSE(parsed->levels);
+  EXPECT_FALSE(parsed->upgrades);
+  parsed = HeadlessArguments::Parse({"--upgrades", "4,1,12", "--bot", "person"}).arguments;
+  ASSERT_TRUE(parsed && parsed->upgrades);
+  EXPECT_EQ(parsed->upgrades->length, 4);
+  EXPECT_EQ(parsed->upgrades->scale, 1);
+  EXPECT_EQ(parsed->upgrades->income, 12);
   parsed = HeadlessArguments::Parse({"--levels", "12", "--level", "4"}).arguments;
   ASSERT_TRUE(parsed);
   EXPECT_EQ(parsed->levels, 12);

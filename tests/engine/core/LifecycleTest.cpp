@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+
 #include "engine/core/Objects.h"
 #include "engine/core/Ref.h"
 #include "engine/log/LogCapture.h"
@@ -81,6 +85,74 @@ TEST_F(LifecycleTest, DisabledBehaviourStillAwakesButGetsNoStartOrUpdate) {
   r.SetEnabled(true);
   world.Step();
   EXPECT_EQ(journal, (Journal{"a.Awake", "a.OnEnable", "a.Start", "a.Update"}));
+}
+
+// What an earlier behaviour's Update does to a later one counts in that same frame: the later one is
+// updated only if it is still enabled on an active object that is not being destroyed.
+TEST_F(LifecycleTest, ChangesMadeInAnUpdateDecideTheLaterUpdatesOfTheSameFrame) {
+  struct Case {
+    const char* name;
+    std::function<void(Recorder& later, GameObject& parent)> change;
+    bool laterUpdates;
+  };
+  const Case cases[] = {
+      {"object deactivated", [](Recorder& later, GameObject&) { later.gameObject().SetActive(false); },
+       false},
+      {"parent deactivated", [](Recorder&, GameObject& parent) { parent.SetActive(false); }, false},
+      {"behaviour disabled", [](Recorder& later, GameObject&) { later.SetEnabled(false); }, false},
+      {"object destroyed", [](Recorder& later, GameObject&) { Engine::Destroy(later.gameObject()); }, false},
+      {"behaviour destroyed", [](Recorder& later, GameObject&) { Engine::Destroy(later); }, false},
+      {"deactivated and back",
+       [](Recorder& later, GameObject&) {
+         later.gameObject().SetActive(false);
+         later.gameObject().SetActive(true);
+       },
+       true},
+      {"disabled and back",
+       [](Recorder& later, GameObject&) {
+         later.SetEnabled(false);
+         later.SetEnabled(true);
+       },
+       true},
+      {"parent reactivated", [](Recorder&, GameObject& parent) { parent.SetActive(true); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Journal log;
+    EngineTest::SteppedContext here;
+    GameObject& parent = here.scene().CreateGameObject("parent");
+    Recorder& first = here.scene().CreateGameObject("first").AddComponent<Recorder>(&log);
+    Recorder& later =
+        here.scene().CreateGameObject("later", &parent.transform()).AddComponent<Recorder>(&log);
+    here.Step();
+    const bool reactivating = std::string(c.name) == "parent reactivated";
+    if (reactivating) parent.SetActive(false);
+    first.onUpdate = [&](Recorder&) { c.change(later, parent); };
+    log.clear();
+    here.Step();
+    const bool updated = std::find(log.begin(), log.end(), "later.Update") != log.end();
+    EXPECT_EQ(updated, c.laterUpdates);
+    first.onUpdate = nullptr;
+  }
+}
+
+// Behaviours keep their update order while others around them are destroyed, frame after frame, and
+// the ones attached later come after them.
+TEST_F(LifecycleTest, UpdateOrderSurvivesDestroyingMostBehaviours) {
+  std::vector<Recorder*> all;
+  for (int i = 0; i < 10; ++i) all.push_back(&Make("r" + std::to_string(i)));
+  world.Step();
+  for (int i : {0, 2, 3}) Engine::Destroy(all[static_cast<size_t>(i)]->gameObject());
+  world.Step();
+  for (int i : {4, 6, 7, 9}) Engine::Destroy(*all[static_cast<size_t>(i)]);
+  world.Step();
+  Make("late");
+  all[5]->SetEnabled(false);
+  world.Step();
+  journal.clear();
+  all[5]->SetEnabled(true);
+  world.Step();
+  EXPECT_EQ(journal, (Journal{"r5.OnEnable", "r1.Update", "r5.Update", "r8.Update", "late.Update"}));
 }
 
 // Destruction waits for the end of the frame, but an object whose destruction was asked for gets

@@ -1,11 +1,15 @@
 #include "engine/storage/FileStorageBackend.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <optional>
 
 #include "engine/log/LogCapture.h"
@@ -101,6 +105,128 @@ INSTANTIATE_TEST_SUITE_P(
                     CorruptFile{"wrong_shape", R"({"format":1,"values":[{"a":1}]})"},
                     CorruptFile{"wrong_value_type", R"({"format":1,"values":{"a":{"float":"x"}}})"}),
     [](const testing::TestParamInfo<CorruptFile>& info) { return std::string(info.param.name); });
+
+// Something at the store path that is not a regular file: made by `make` at the path given.
+struct SpecialFile {
+  const char* name;
+  std::function<bool(const TempDirectory&, const std::string&)> make;
+};
+
+bool MakeSocket(const std::string& path) {
+  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (fd < 0 || path.size() >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return bound;
+}
+
+class FileStorageSpecialFileTest : public testing::TestWithParam<SpecialFile> {};
+
+// Opening a FIFO for reading blocks until a writer comes, so a store that opened it would hang the game.
+TEST_P(FileStorageSpecialFileTest, IsKeptAsideWithoutBeingOpenedAndTheNextSaveWritesARegularFile) {
+  TempDirectory dir;
+  ASSERT_TRUE(GetParam().make(dir, dir / "prefs.json"));
+  LogCapture log;
+  KeyValueStore store(Backend(dir.Path()));
+  EXPECT_TRUE(store.CanSave());
+  ASSERT_EQ(log.Count(LogType::Error), 1u);
+  EXPECT_TRUE(log.Contains("is not a regular file")) << log.Texts(LogType::Error)[0];
+  EXPECT_TRUE(log.Contains("kept it as " + (dir / kStamp)));
+
+  store.SetInt("fresh", 1);
+  ASSERT_TRUE(store.Save());
+  struct stat info {};
+  ASSERT_EQ(::lstat((dir / "prefs.json").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  ASSERT_EQ(::lstat((dir / kStamp).c_str(), &info), 0);
+  EXPECT_FALSE(S_ISREG(info.st_mode));
+  EXPECT_EQ(KeyValueStore(Backend(dir.Path())).GetInt("fresh"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, FileStorageSpecialFileTest,
+    testing::Values(
+        SpecialFile{"fifo", [](const TempDirectory&,
+                               const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; }},
+        SpecialFile{"directory", [](const TempDirectory&,
+                                    const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0; }},
+        SpecialFile{"socket", [](const TempDirectory&, const std::string& path) { return MakeSocket(path); }},
+        SpecialFile{"link_to_fifo",
+                    [](const TempDirectory& dir, const std::string& path) {
+                      return ::mkfifo((dir / "pipe").c_str(), 0600) == 0 &&
+                             ::symlink("pipe", path.c_str()) == 0;
+                    }},
+        SpecialFile{"link_to_device",
+                    [](const TempDirectory&, const std::string& path) {
+                      return ::symlink("/dev/zero", path.c_str()) == 0;
+                    }}),
+    [](const testing::TestParamInfo<SpecialFile>& info) { return std::string(info.param.name); });
+
+// A store linked elsewhere (a synced folder, say) must keep saving there, not turn into a local copy.
+struct LinkedStore {
+  const char* name;
+  std::string link;    // the link's text, at <dir>/data/prefs.json
+  std::string target;  // the file it leads to, relative to <dir>
+};
+
+class FileStorageLinkTest : public testing::TestWithParam<LinkedStore> {};
+
+TEST_P(FileStorageLinkTest, SavesThroughTheLinkToItsTargetAndKeepsTheLink) {
+  TempDirectory dir;
+  const LinkedStore& linked = GetParam();
+  std::filesystem::create_directories(dir / "data");
+  std::filesystem::create_directories(dir / "synced/deep");
+  std::string link = linked.link;
+  if (link.find("@") == 0) link = dir.Path() + link.substr(1);
+  ASSERT_EQ(::symlink(link.c_str(), (dir / "data/prefs.json").c_str()), 0);
+  if (std::string(linked.name) == "chain") {
+    ASSERT_EQ(::symlink("deep/real.json", (dir / "synced/hop.json").c_str()), 0);
+  }
+  LogCapture log;
+  {
+    KeyValueStore store(Backend(dir / "data"));
+    store.SetInt("level", 7);
+    ASSERT_TRUE(store.Save());
+    store.SetInt("level", 8);
+    ASSERT_TRUE(store.Save());
+  }
+  EXPECT_EQ(log.Count(LogType::Error), 0u);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "data/prefs.json"));
+  EXPECT_EQ(std::filesystem::read_symlink(dir / "data/prefs.json").string(), link);
+  EXPECT_NE(dir.ReadFile(linked.target).find("\"level\""), std::string::npos);
+  EXPECT_EQ(KeyValueStore(Backend(dir / "data")).GetInt("level"), 8);
+  // No temp file is left beside the link or beside the target.
+  std::vector<std::string> beside;
+  for (const auto& folder : {dir / "data", dir / "synced", dir / "synced/deep"})
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      if (entry.path().filename().string().find(".tmp-") != std::string::npos)
+        beside.push_back(entry.path().string());
+  EXPECT_EQ(beside, Names{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, FileStorageLinkTest,
+                         testing::Values(LinkedStore{"relative", "../synced/real.json", "synced/real.json"},
+                                         LinkedStore{"absolute", "@/synced/real.json", "synced/real.json"},
+                                         LinkedStore{"chain", "../synced/hop.json", "synced/deep/real.json"}),
+                         [](const testing::TestParamInfo<LinkedStore>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(FileStorageBackendTest, AStoreLinkedToAFolderThatIsGoneFailsToSaveWithTheReason) {
+  TempDirectory dir;
+  ASSERT_EQ(::symlink("missing/real.json", (dir / "prefs.json").c_str()), 0);
+  LogCapture log;
+  KeyValueStore store(Backend(dir.Path()));
+  EXPECT_EQ(log.Count(LogType::Error), 0u);  // nothing stored yet is not an error
+  store.SetInt("level", 2);
+  EXPECT_FALSE(store.Save());
+  ASSERT_EQ(log.Count(LogType::Error), 1u);
+  EXPECT_TRUE(log.Contains(dir / "missing/real.json")) << log.Texts(LogType::Error)[0];
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "prefs.json"));
+}
 
 TEST(FileStorageBackendTest, KeptAsideNameCountsUpWhenTaken) {
   TempDirectory dir;

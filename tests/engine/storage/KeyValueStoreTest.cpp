@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -117,6 +118,49 @@ TEST(KeyValueStoreTest, ImageIsTheVersionedJsonObjectWithShortFloats) {
       "lives":{"int":5},"volume":{"float":0.1},"broken":{"float":"NaN"},"name":{"string":"Ann"}}})"));
   EXPECT_NE(image.find("0.1"), std::string::npos);
   EXPECT_EQ(image.find("0.100000"), std::string::npos);
+}
+
+// A save joins the entries the store keeps encoded: after any run of changes that must be the very image
+// of its values, as a whole encoding would write it.
+TEST(KeyValueStoreTest, TheSavedImageIsAlwaysTheWholeEncodingOfTheValues) {
+  MemoryStore memory(StorageImage::Encode({{"kept", 1}, {"gone", 2.5f}, {"changed", std::string("old")}}));
+  KeyValueStore& store = *memory.store;
+  const std::vector<std::function<void()>> steps = {
+      [&] { store.SetString("changed", "new \"quoted\"\n"); },
+      [&] { store.DeleteKey("gone"); },
+      [&] { store.SetFloat("kept", -0.0f); },
+      [&] { store.SetInt("\u00e9t\u00e9", -7); },
+      [&] { store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN()); },
+      [&] { store.DeleteAll(); },
+      [&] { store.SetInt("after", 3); },
+      [&] { store.Load(); },
+      [&] { store.SetString("again", ""); },
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE("step " + std::to_string(i));
+    steps[i]();
+    ASSERT_TRUE(store.Save());
+    std::string error;
+    auto saved = StorageImage::Decode(*memory.backend->Image(), &error);
+    ASSERT_TRUE(saved) << error;
+    EXPECT_EQ(*memory.backend->Image(), StorageImage::Encode(*saved));
+    EXPECT_EQ(saved->size(), store.Count());
+    for (const auto& [key, value] : *saved) EXPECT_TRUE(store.HasKey(key)) << key;
+  }
+  // The text is the JSON dump with one tab a level that stores have always written.
+  std::string awkward = "\u00e9 \"q\" \\ \x7f";
+  for (char c = 1; c < 0x20; ++c) awkward += c;
+  const nlohmann::json tree = {{"format", 1},
+                               {"values",
+                                {{"a", {{"int", -7}}},
+                                 {awkward, {{"float", 0.1}}},
+                                 {"c", {{"string", awkward}}},
+                                 {"d", {{"float", "-Infinity"}}}}}};
+  EXPECT_EQ(StorageImage::Encode(
+                {{"a", -7}, {awkward, 0.1f}, {"c", awkward}, {"d", -std::numeric_limits<float>::infinity()}}),
+            tree.dump(1, '\t') + "\n");
+  EXPECT_EQ(StorageImage::Encode({}),
+            nlohmann::json({{"format", 1}, {"values", nlohmann::json::object()}}).dump(1, '\t') + "\n");
 }
 
 TEST(KeyValueStoreTest, ImageNeverFollowsTheProcessLocale) {

@@ -195,6 +195,15 @@ TEST_F(EnemyLifeTest, DeathComesOnRealTimeAndPaysIncomeTimesSix) {
 
 // The splash lies flat under the level's root, stays 2 s of real time, fades its decal over 1 s and
 // is destroyed.
+TEST_F(EnemyLifeTest, TheIncomeSaturatesInsteadOfOverflowing) {
+  const std::pair<int, int> cases[] = {
+      {1, 6}, {40, 240}, {357913941, 2147483646}, {357913942, 2147483647}, {2147483647, 2147483647}};
+  for (const auto& [level, income] : cases) {
+    PlayerData::SetCurrentIncomeLevel(level);
+    EXPECT_EQ(EnemyBehaviour::Income(), income) << level;
+  }
+}
+
 TEST_F(EnemyLifeTest, TheSplashFadesAfterTwoSecondsAndGoes) {
   platform.runtime().resources().RegisterTemplate(
       CpiTemplate::Game::Scripts::Models::LevelTemplate::PathOf("Test"),

@@ -165,13 +165,15 @@ INSTANTIATE_TEST_SUITE_P(
         MoneyCase{"PrefixBeyondFloat", R"({"_prefix":1e39,"_power":1})", ScientificFloat::Zero()},
         MoneyCase{"PrefixTooLarge", R"({"_prefix":15,"_power":3})", ScientificFloat(1.5f, 4)},
         MoneyCase{"PrefixTooSmall", R"({"_prefix":0.5,"_power":2})", ScientificFloat(5.0f, 1)},
-        MoneyCase{"NegativeTooLarge", R"({"_prefix":-25,"_power":0})", ScientificFloat(-2.5f, 1)}),
+        MoneyCase{"Negative", R"({"_prefix":-9.5,"_power":12})", ScientificFloat::Zero()},
+        MoneyCase{"NegativeSmall", R"({"_prefix":-1,"_power":0})", ScientificFloat::Zero()},
+        MoneyCase{"NegativeTooLarge", R"({"_prefix":-25,"_power":0})", ScientificFloat::Zero()}),
     [](const ::testing::TestParamInfo<MoneyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerDataTest, ValidStoredMoneyIsReadAsItIs) {
-  store().SetString(PlayerData::MoneyKey, R"({"_prefix":-9.5,"_power":12})");
+  store().SetString(PlayerData::MoneyKey, R"({"_prefix":9.5,"_power":12})");
   Boot();
-  EXPECT_EQ(PlayerData::Money(), ScientificFloat(-9.5f, 12));
+  EXPECT_EQ(PlayerData::Money(), ScientificFloat(9.5f, 12));
   EXPECT_FALSE(store().HasKey(PlayerData::MoneyBackupKey));
   EXPECT_EQ(log.Count(LogType::Error), 0u);
 }
@@ -215,6 +217,39 @@ TEST_F(PlayerDataTest, UpgradeLevelsAreReachedByName) {
   EXPECT_EQ(PlayerData::GetUpgradeLevel("CurrentSpeedLevel"), std::nullopt);
   EXPECT_FALSE(PlayerData::SetUpgradeLevel("PlayerLevel", 3));
   EXPECT_EQ(PlayerData::PlayerLevel(), 1);
+  EXPECT_EQ(log.Count(LogType::Error), 2u);
+}
+
+// A stored income level of 357913942 made every kill's coins (level x 6) overflow an int.
+TEST_F(PlayerDataTest, AnUpgradeLevelIsBoundedByItsUpgradesMaximumWhetherBoundBeforeOrAfterBoot) {
+  for (bool boundFirst : {false, true}) {
+    SCOPED_TRACE(boundFirst ? "bound before boot" : "bound after boot");
+    RestartAndBoot();
+    store().SetInt(StatKeys::CurrentIncomeLevel, 357913942);
+    store().SetInt(StatKeys::CurrentScaleLevel, 7);
+    RestartAndBoot();
+    if (boundFirst) {
+      PlayerData::ResetStaticState();
+      ASSERT_TRUE(PlayerData::BoundUpgradeLevel("CurrentIncomeLevel", 40));
+      ASSERT_TRUE(PlayerData::BoundUpgradeLevel("CurrentScaleLevel", 15));
+      Boot();
+    } else {
+      ASSERT_TRUE(PlayerData::BoundUpgradeLevel("CurrentIncomeLevel", 40));
+      ASSERT_TRUE(PlayerData::BoundUpgradeLevel("CurrentScaleLevel", 15));
+    }
+    EXPECT_EQ(PlayerData::CurrentIncomeLevel(), 40);
+    EXPECT_EQ(PlayerData::CurrentScaleLevel(), 7);
+    EXPECT_TRUE(log.Contains("357913942")) << "the clamp is reported";
+    // Writes clamp to the bound, and the repaired level is what storage gets.
+    PlayerData::SetCurrentScaleLevel(99);
+    EXPECT_EQ(PlayerData::CurrentScaleLevel(), 15);
+    ASSERT_TRUE(PlayerStats::SaveDirtyStats());
+    EXPECT_EQ(store().GetInt(StatKeys::CurrentIncomeLevel), 40);
+    EXPECT_EQ(store().GetInt(StatKeys::CurrentScaleLevel), 15);
+    log.Clear();
+  }
+  EXPECT_FALSE(PlayerData::BoundUpgradeLevel("CurrentSpeedLevel", 10));
+  EXPECT_FALSE(PlayerData::BoundUpgradeLevel("CurrentLengthLevel", 0));
   EXPECT_EQ(log.Count(LogType::Error), 2u);
 }
 

@@ -1,0 +1,20 @@
+# Writes the dashboard's files as entries of a C++ array: cmake -DOUT=FILE -DDIR=DIR -P embed.cmake
+# Each entry is {URL path, content type, raw string literal of the file}.
+# (Types without parameters: a ";" would split the list; the charset is added below.)
+set(entries "index.html|/admin/dashboard|text/html" "dashboard.js|/admin/dashboard.js|text/javascript"
+            "dashboard.css|/admin/dashboard.css|text/css")
+set(text "// Generated from server/dashboard by embed.cmake; do not edit.\n")
+foreach(entry IN LISTS entries)
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 name)
+  list(GET parts 1 url)
+  list(GET parts 2 type)
+  file(READ "${DIR}/${name}" body)
+  string(FIND "${body}" ")brakkor_embed\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${name} contains the raw string's closing delimiter")
+  endif()
+  string(APPEND text "{\"${url}\", \"${type}; charset=utf-8\", R\"brakkor_embed(${body})brakkor_embed\"},\n")
+endforeach()
+file(WRITE "${OUT}.tmp" "${text}")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
