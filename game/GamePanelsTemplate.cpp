@@ -12,11 +12,11 @@
 #include "engine/ui/UiBuilder.h"
 #include "game/controllers/EconomyProfileBinding.h"
 #include "game/feedback/ComboTextController.h"
+#include "game/feedback/HitFeedback.h"
 #include "game/panels/GameContentTypes.h"
 #include "game/ui/ComboTextElement.h"
 #include "game/ui/CurrencyElement.h"
 #include "game/ui/SuccessWordsElement.h"
-#include "game/ui/UIScaleUtility.h"
 #include "game/ui/UpgradePanelBehaviour.h"
 
 namespace Game::Scripts::Views::Panels {
@@ -93,7 +93,7 @@ InGamePanel& GamePanelsTemplate::BuildInGamePanel(Engine::Scene& scene, Engine::
   Engine::RectTransform& root = UiBuilder::FullScreen(scene, GameContentTypes::InGamePanel, parent);
 
   Engine::Text& level = UiBuilder::Label(
-      UiBuilder::Element(scene, "LevelText", &root, {800.0f, 110.0f}, {0.0f, -190.0f}, {0.5f, 1.0f}), 84.0f,
+      UiBuilder::Element(scene, "LevelText", &root, {800.0f, 110.0f}, {0.0f, -250.0f}, {0.5f, 1.0f}), 84.0f,
       White);
   Currency(scene, &root, {-200.0f, -110.0f}, {1.0f, 1.0f});
 
@@ -107,6 +107,7 @@ InGamePanel& GamePanelsTemplate::BuildInGamePanel(Engine::Scene& scene, Engine::
   comboController.SetComboEndDuration(ComboEndDuration);
   comboController.SetComboTextElement(&comboElement);
   comboController.SetComboTextDictionary(ComboTexts());
+  combo.gameObject().AddComponent<CpiTemplate::Game::Scripts::Behaviours::UI::HitFeedback>();
 
   Engine::RectTransform& words =
       UiBuilder::Element(scene, "SuccessWords", &root, {800.0f, 140.0f}, {0.0f, 650.0f});
@@ -118,7 +119,8 @@ InGamePanel& GamePanelsTemplate::BuildInGamePanel(Engine::Scene& scene, Engine::
       UiBuilder::Element(scene, "UpgradePanel", &root, {1000.0f, 400.0f}, {0.0f, 330.0f}, {0.5f, 0.0f});
   auto& upgradePanel =
       upgrades.gameObject().AddComponent<CpiTemplate::Game::Scripts::Behaviours::UI::UpgradePanelBehaviour>();
-  upgrades.gameObject().AddComponent<CpiTemplate::Game::Scripts::Utility::UIScaleUtility>();
+  // No scale helper here: the canvas already fits the reference layout to the screen, and scaling
+  // it again pushed the outer cards off narrow screens and over the hints on wide ones.
   upgrades.gameObject().SetActive(false);
 
   auto& panel = root.gameObject().AddComponent<InGamePanel>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/log/Debug.h"
 #include "engine/time/Time.h"
@@ -132,7 +133,15 @@ void LeaderboardCompetitorElement::Update() {
 }
 
 void LeaderboardCompetitorElement::SetRankText(int position) {
-  if (_playerPositionText) _playerPositionText->SetText("#" + std::to_string(position));
+  // Above first place there is nobody: the row stands empty rather than reading "#0".
+  const bool vacant = position < 1 && !_isPlayer;
+  if (_playerPositionText) {
+    _playerPositionText->SetText(vacant ? std::string() : "#" + std::to_string(position));
+    _playerPositionText->SetEnabled(!vacant);
+  }
+  if (_playerNameText) _playerNameText->SetEnabled(!vacant);
+  if (_countryFlag) _countryFlag->SetEnabled(!vacant);
+  if (_background) _background->SetEnabled(!vacant);
 }
 
 void LeaderboardCompetitorElement::MoveTo(float y) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 #include <string>
 
 #include "engine/log/Debug.h"
@@ -47,7 +48,9 @@ namespace {
 // A rank from a stored place plus an offset; a place near the int maximum must not wrap.
 int RankAt(int position, int offset) {
   const long long rank = static_cast<long long>(position) + offset;
-  return static_cast<int>(std::clamp<long long>(rank, 1, std::numeric_limits<int>::max()));
+  // Saturates at the last place; a rank below 1 stays as it is, and its row stands empty.
+  return static_cast<int>(
+      std::clamp<long long>(rank, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -81,7 +84,7 @@ void LeaderboardCompetitorsFrame::SetCompetitors(int playerCurrentPosition, int 
     row->SetElementMask(!isPlayer);
     row->SetIsPlayer(isPlayer);
     row->SetOuterFrame(_playerNewPosition == 1);
-    row->SetData(database ? database->GetName(isPlayer) : std::string(),
+    row->SetData(database ? NameFor(*database, *row, isPlayer) : std::string(),
                  RankAt(playerCurrentPosition, i - _playerArrayPosition),
                  database ? database->GetFlag(isPlayer) : std::string());
   }
@@ -149,8 +152,20 @@ int LeaderboardCompetitorsFrame::CycleMargin(int j) const {
 void LeaderboardCompetitorsFrame::OnCompetitorElementSentToTop(CompetitorElement& element) {
   const int n = static_cast<int>(_competitorElements.size());
   LeaderboardDatabase* database = _database.Get();
-  element.SetData(database ? database->GetName(element.IsPlayer()) : std::string(), element.Position() - n,
-                  database ? database->GetFlag(element.IsPlayer()) : std::string());
+  element.SetData(database ? NameFor(*database, element, element.IsPlayer()) : std::string(),
+                  element.Position() - n, database ? database->GetFlag(element.IsPlayer()) : std::string());
+}
+
+std::string LeaderboardCompetitorsFrame::NameFor(const LeaderboardDatabase& database,
+                                                 const CompetitorElement& row, bool isPlayer) const {
+  if (isPlayer) return database.GetName(true);
+  // One table never shows a competitor twice.
+  std::set<std::string> taken;
+  for (const Engine::Ref<CompetitorElement>& other : _competitorElements) {
+    if (!other || other.Get() == &row || other->IsPlayer()) continue;
+    if (const Engine::Text* name = other->PlayerNameText()) taken.insert(name->text());
+  }
+  return database.GetDistinctName(taken);
 }
 
 void LeaderboardCompetitorsFrame::Reset() {

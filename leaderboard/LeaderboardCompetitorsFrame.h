@@ -64,6 +64,8 @@ class LeaderboardCompetitorsFrame : public Engine::Behaviour {
   void StartReordering();
   // 1 when row j passes the player's slot during the scroll: it moves one extra pitch and ranks one lower.
   int CycleMargin(int j) const;
+  // The row's name: "YOU" for the player, else one no other row of the table shows.
+  std::string NameFor(const LeaderboardDatabase& database, const CompetitorElement& row, bool isPlayer) const;
   void OnCompetitorElementSentToTop(CompetitorElement& element);
   void SubscribeToRows();
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,9 @@ class LeaderboardDatabase : public Engine::Behaviour {
 
   // "YOU" for the player, else a uniformly drawn name of the pool.
   std::string GetName(bool isPlayer) const;
+  // A competitor's name none of `taken` holds: the drawn one, else the next free one of the pool. With
+  // every name taken, the drawn one.
+  std::string GetDistinctName(const std::set<std::string>& taken) const;
   // The "row" flag for the player, else the flag of a drawn code. Without a flag set there is no sprite ("");
   // with an empty one, the default flag.
   std::string GetFlag(bool isPlayer) const;

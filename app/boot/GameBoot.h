@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/runtime/Runtime.h"
@@ -21,6 +23,11 @@ class GameBoot {
   // The assets folder of a program run from the build tree: $BRAKKOR_ASSETS_DIR when set, else the
   // repository's assets folder.
   static std::string AssetsDirectory();
+
+  // Seeds the process's random generator, which every context starts from: with the given seed a run
+  // replays exactly; without one, from the clock and the system's random source, so two sessions draw
+  // different rewards and names. Call it before the platform is made. Returns the seed used.
+  static uint32_t SeedRandom(std::optional<uint32_t> replay);
 
   // Builds the game on the platform's runtime (see Build) and binds the platform. Once per platform.
   template <class Platform>

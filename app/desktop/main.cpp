@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "app/boot/GameBoot.h"
 #include "app/desktop/DesktopArguments.h"
 #include "app/desktop/DesktopGame.h"
-#include "engine/math/Random.h"
 
 int main(int argc, char** argv) {
   auto parsed = App::DesktopArguments::Parse(std::vector<std::string>(argv + 1, argv + argc));
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     std::fputs(App::DesktopArguments::Usage().c_str(), stdout);
     return 0;
   }
-  if (args.seed) Engine::Random::InitState(static_cast<int>(*args.seed));
+  App::GameBoot::SeedRandom(args.seed);
 
   App::DesktopGame game(args, App::DesktopGame::OptionsFor(args));
   std::string error;

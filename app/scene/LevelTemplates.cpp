@@ -15,6 +15,7 @@
 #include "game/levels/ConfettiBehaviour.h"
 #include "game/levels/LevelBehaviour.h"
 #include "game/player/FloatVariable.h"
+#include "game/punch/HitEffectBuilder.h"
 #include "game/punch/PlayerBuilder.h"
 
 namespace App {
@@ -29,6 +30,7 @@ using CpiTemplate::Game::Scripts::Levels::LevelBuilder;
 using CpiTemplate::Game::Scripts::Models::FloatVariable;
 using CpiTemplate::Game::Scripts::Models::LevelsData;
 using CpiTemplate::Game::Scripts::Models::LevelTemplate;
+using CpiTemplate::Game::Scripts::Player::HitEffectBuilder;
 using CpiTemplate::Game::Scripts::Player::PlayerBuilder;
 
 std::shared_ptr<Engine::Material> SkyMaterial(const Engine::SkyGradient& sky) {
@@ -92,6 +94,7 @@ void BuildConfetti(Engine::Scene& scene, Engine::Transform& level, float radius)
 
 void LevelTemplates::Register(Engine::ResourceStore& store, std::shared_ptr<const LevelsData> levels) {
   store.RegisterTemplate(std::string(EnemyBuilder::TemplatePath), EnemyBuilder::Template());
+  store.RegisterTemplate(std::string(HitEffectBuilder::TemplatePath), HitEffectBuilder::Template());
   if (!levels) return;
   for (int i = 0; i < levels->Count(); ++i) {
     if (static_cast<size_t>(i) >= levels->Templates().size() || levels->Templates()[i].Name.empty()) continue;
@@ -123,6 +126,7 @@ Engine::GameObject& LevelTemplates::Build(Engine::Scene& scene, Engine::Transfor
   PlayerBuilder::Options options;
   options.levelsData = levels;
   options.punchCharge = FloatVariable::Create();
+  options.hitParticles = {std::string(HitEffectBuilder::TemplatePath)};
   PlayerBuilder::Player player = PlayerBuilder::Build(scene, &root.transform(), options);
 
   BuildConfetti(scene, root.transform(), LevelBuilder::Radius(data.PlatformType()));
@@ -134,7 +138,7 @@ Engine::GameObject& LevelTemplates::Build(Engine::Scene& scene, Engine::Transfor
   Engine::CanvasScaler& scaler = canvasObject.AddComponent<Engine::CanvasScaler>();
   scaler.SetScaleMode(Engine::ScaleMode::ScaleWithScreenSize);
   scaler.SetReferenceResolution({SceneStyle::ReferenceWidth, SceneStyle::ReferenceHeight});
-  scaler.SetMatchWidthOrHeight(SceneStyle::ReferenceMatch);
+  scaler.SetScreenMatchMode(Engine::ScreenMatchMode::Expand);
   PlayerBuilder::BuildIndicator(scene, canvasObject.transform(), player.punchCharge, player.bodyMaterial);
   TutorialHints::Build(scene, canvasObject.transform());
 

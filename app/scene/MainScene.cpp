@@ -72,7 +72,7 @@ GamePanelsTemplate::Panels MainScene::Build(Engine::Scene& scene,
   Engine::CanvasScaler& scaler = panelCanvas.AddComponent<Engine::CanvasScaler>();
   scaler.SetScaleMode(Engine::ScaleMode::ScaleWithScreenSize);
   scaler.SetReferenceResolution({SceneStyle::ReferenceWidth, SceneStyle::ReferenceHeight});
-  scaler.SetMatchWidthOrHeight(SceneStyle::ReferenceMatch);
+  scaler.SetScreenMatchMode(Engine::ScreenMatchMode::Expand);
   auto& panelManager = Engine::UiBuilder::FullScreen(scene, "Panels", &panelCanvas.transform())
                            .gameObject()
                            .AddComponent<ZelkoNavigation::PanelManager>();

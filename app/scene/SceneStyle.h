@@ -16,10 +16,10 @@ struct SceneStyle {
   static constexpr Engine::Color HintHandColor{1.0f, 0.97f, 0.92f, 1.0f};
   static constexpr Engine::Color HoldPointColor{1.0f, 1.0f, 1.0f, 0.45f};
 
-  // UI is laid out for a 1080 x 1920 reference screen and scaled between its width and height.
+  // UI is laid out for a 1080 x 1920 reference screen that fits inside every screen: a taller or a
+  // wider one gives the canvas more room along that side, never less than the reference.
   static constexpr float ReferenceWidth = 1080.0f;
   static constexpr float ReferenceHeight = 1920.0f;
-  static constexpr float ReferenceMatch = 0.5f;
 
   // Canvases, bottom to top.
   static constexpr int InputCanvasOrder = 0;

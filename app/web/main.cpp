@@ -1,5 +1,6 @@
 #include <emscripten/emscripten.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -17,6 +18,7 @@ namespace {
 std::unique_ptr<Engine::WebPlatform> platform;
 App::GameBoot boot;
 std::string lastState;
+std::uint64_t firstFrameHook = 0;
 
 }  // namespace
 
@@ -40,6 +42,11 @@ EM_JS(void, brakkor_publish_hook, (), {
   });
   Object.defineProperty(window, "game", { value: game, writable: false, configurable: false });
   if (typeof window.onGameStarted === "function") window.onGameStarted();
+});
+
+// The moment the first frame is drawn, for the load-time benchmark (performance entry "brakkor-first-frame").
+EM_JS(void, brakkor_mark_first_frame, (), {
+  if (typeof performance.mark === "function") performance.mark("brakkor-first-frame");
 });
 
 EM_JS(void, brakkor_show_failure, (const char* text), {
@@ -91,6 +98,7 @@ void ApplyBackendSettings() {
 
 // The game in a browser page: the page's canvas, touch and mouse; content preloaded under /assets.
 int main() {
+  App::GameBoot::SeedRandom(std::nullopt);
   platform = std::make_unique<Engine::WebPlatform>(Engine::WebPlatform::Options{});
   std::string error;
   if (!platform->Init(&error)) {
@@ -100,6 +108,11 @@ int main() {
   }
   ApplyBackendSettings();
   boot.Boot(*platform);
+  // Added after the platform's own render hook, so it runs once the frame is drawn.
+  firstFrameHook = platform->context().AddHook(Engine::FramePhase::Render, [] {
+    brakkor_mark_first_frame();
+    platform->context().RemoveHook(firstFrameHook);
+  });
   brakkor_publish_hook();
   platform->Run();
 }

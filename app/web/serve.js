@@ -4,6 +4,8 @@
 // Port 0 (the default) takes a free port. Prints "serving http://127.0.0.1:PORT/" once listening.
 // Stops by itself after S seconds without a request (--idle-seconds) or in all (--max-seconds);
 // 0 turns a limit off. Also usable as a module: start({root, port, idleSeconds, maxSeconds}).
+// A file with NAME.br or NAME.gz beside it (written by scripts/build-web) is sent in that encoding when
+// the request's Accept-Encoding allows it, Brotli first.
 "use strict";
 const fs = require("fs");
 const http = require("http");
@@ -17,10 +19,63 @@ const TYPES = {
   ".json": "application/json",
   ".png": "image/png",
   ".ico": "image/x-icon",
+  ".gz": "application/gzip",
 };
 
+// Prepared encodings, best first, and the suffix of their files.
+const ENCODINGS = [["br", ".br"], ["gzip", ".gz"]];
+
+// The codings an Accept-Encoding header allows: those named with a weight above 0, and through "*"
+// those it does not name.
+function acceptedEncodings(header) {
+  const named = new Map();
+  for (const item of String(header || "").split(",")) {
+    const [name, ...params] = item.split(";").map((part) => part.trim().toLowerCase());
+    if (!name) continue;
+    let weight = 1;
+    for (const param of params) {
+      const match = /^q\s*=\s*([0-9.]+)$/.exec(param);
+      if (match) weight = Number(match[1]);
+    }
+    named.set(name, weight > 0);
+  }
+  const any = named.get("*") === true;
+  return new Set(ENCODINGS.map(([coding]) => coding).filter((coding) =>
+    named.has(coding) ? named.get(coding) : any));
+}
+
+// Whether a resolved path lies inside the folder.
+function inside(base, real) {
+  return real === base || real.startsWith(base + path.sep);
+}
+
+// The prepared variant to send for a file: done(coding, path, stats) for the first encoding the client
+// takes that has a file inside the folder, else done(null).
+function chooseVariant(base, file, acceptEncoding, done) {
+  const accepted = acceptedEncodings(acceptEncoding);
+  const candidates = ENCODINGS.filter(([coding]) => accepted.has(coding));
+  const next = (i) => {
+    if (i === candidates.length) return done(null);
+    const [coding, suffix] = candidates[i];
+    fs.realpath(file + suffix, (error, real) => {
+      if (error || !inside(base, real)) return next(i + 1);
+      fs.stat(real, (statError, info) => {
+        if (!statError && info.isFile()) return done(coding, real, info);
+        next(i + 1);
+      });
+    });
+  };
+  next(0);
+}
+
+function notFound(res) {
+  res.writeHead(404, { "Content-Type": "text/plain" });
+  res.end("not found\n");
+}
+
 function start({ root, port = 0, idleSeconds = 0, maxSeconds = 0, quiet = false }) {
-  const base = path.resolve(root);
+  // Real paths on both sides, so that a folder reached through a link still serves.
+  const base = fs.realpathSync(path.resolve(root));
   let idleTimer = null;
   let maxTimer = null;
   const server = http.createServer((req, res) => {
@@ -46,22 +101,32 @@ function start({ root, port = 0, idleSeconds = 0, maxSeconds = 0, quiet = false 
       res.end();
       return;
     }
-    fs.stat(file, (error, info) => {
-      if (error || !info.isFile()) {
-        res.writeHead(404, { "Content-Type": "text/plain" });
-        res.end("not found\n");
-        return;
-      }
-      res.writeHead(200, {
-        "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-        "Content-Length": info.size,
-        "Cache-Control": "no-cache",
+    fs.realpath(file, (error, real) => {
+      // A link inside the folder must not lead out of it either.
+      if (error || !inside(base, real)) return notFound(res);
+      fs.stat(real, (statError, info) => {
+        if (statError || !info.isFile()) return notFound(res);
+        // A prepared variant asked for by its own name is sent as it is.
+        const original = !ENCODINGS.some(([, suffix]) => real.endsWith(suffix));
+        const send = (coding, variant, variantInfo) => {
+          const headers = {
+            "Content-Type": TYPES[path.extname(real)] || "application/octet-stream",
+            "Content-Length": (variantInfo || info).size,
+            "Cache-Control": "no-cache",
+          };
+          // Caches must keep the answers to different Accept-Encoding headers apart.
+          if (original) headers["Vary"] = "Accept-Encoding";
+          if (coding) headers["Content-Encoding"] = coding;
+          res.writeHead(200, headers);
+          if (req.method === "HEAD") {
+            res.end();
+            return;
+          }
+          fs.createReadStream(variant || real).on("error", () => res.destroy()).pipe(res);
+        };
+        if (original) chooseVariant(base, real, req.headers["accept-encoding"], send);
+        else send(null);
       });
-      if (req.method === "HEAD") {
-        res.end();
-        return;
-      }
-      fs.createReadStream(file).pipe(res);
     });
   });
   function stop() {
@@ -97,7 +162,7 @@ function start({ root, port = 0, idleSeconds = 0, maxSeconds = 0, quiet = false 
   });
 }
 
-module.exports = { start };
+module.exports = { start, acceptedEncodings };
 
 if (require.main === module) {
   const args = process.argv.slice(2);

@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasScaler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -42,8 +43,17 @@ void CanvasScaler::SetMatchWidthOrHeight(float match) {
   Apply();
 }
 
+void CanvasScaler::SetScreenMatchMode(Engine::ScreenMatchMode mode) {
+  _screenMatchMode = mode;
+  Apply();
+}
+
 float CanvasScaler::ComputeScaleFactor() const {
   if (_mode == Engine::ScaleMode::ConstantPixelSize) return _scaleFactor;
+  if (_screenMatchMode == Engine::ScreenMatchMode::Expand) {
+    return std::min(static_cast<float>(Screen::Width()) / _referenceResolution.x,
+                    static_cast<float>(Screen::Height()) / _referenceResolution.y);
+  }
   float logWidth = std::log2(static_cast<float>(Screen::Width()) / _referenceResolution.x);
   float logHeight = std::log2(static_cast<float>(Screen::Height()) / _referenceResolution.y);
   return std::exp2(Mathf::Lerp(logWidth, logHeight, _match));

@@ -9,6 +9,9 @@ namespace Engine {
 class Canvas;
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+// How ScaleWithScreenSize meets a screen of another shape: blend width and height by the match, or
+// expand the canvas so the whole reference screen fits inside it (the smaller of the two factors).
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
 // Sets the scale factor of the canvas on its object, so that layouts authored in reference units
 // fit any screen. ScaleWithScreenSize blends logarithmically between matching the width (0) and the
@@ -25,6 +28,8 @@ class CanvasScaler : public Behaviour {
   void SetReferenceResolution(Vector2 resolution);
   float MatchWidthOrHeight() const { return _match; }
   void SetMatchWidthOrHeight(float match);
+  Engine::ScreenMatchMode ScreenMatchMode() const { return _screenMatchMode; }
+  void SetScreenMatchMode(Engine::ScreenMatchMode mode);
 
   // The factor the current screen gives.
   float ComputeScaleFactor() const;
@@ -40,6 +45,7 @@ class CanvasScaler : public Behaviour {
   float _scaleFactor = 1.0f;
   Vector2 _referenceResolution{1080.0f, 1920.0f};
   float _match = 0.0f;
+  Engine::ScreenMatchMode _screenMatchMode = Engine::ScreenMatchMode::MatchWidthOrHeight;
   Connection _screenChanged;
 };
 

@@ -8,9 +8,10 @@ namespace CpiTemplate::Game::Scripts::Effects {
 
 void Billboard::Start() {
   _camera = Engine::Camera::Main();
+  if (_lifetime <= 0.0f) return;
   Engine::Ref<Billboard> self(this);
   Engine::Tweens::DelayedCall(
-      Lifetime,
+      _lifetime,
       [self] {
         if (self) self->gameObject().SetActive(false);
       },
@@ -27,7 +28,7 @@ void Billboard::Update() {
   const Engine::Vector3 euler = self.EulerAngles();
   self.SetEulerAngles(Engine::Vector3(euler.x, euler.y, 0.0f));
   self.SetPosition(Engine::Vector3::MoveTowards(self.Position(), camera.Position(),
-                                                Engine::Time::DeltaTime() * DriftSpeed));
+                                                Engine::Time::DeltaTime() * _driftSpeed));
 }
 
 }  // namespace CpiTemplate::Game::Scripts::Effects

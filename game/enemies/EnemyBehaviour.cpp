@@ -53,7 +53,14 @@ void EnemyBehaviour::InitializeAtRandomDifficulty(const Models::LevelData& curre
   // Enemies look like the level's difficulty or up to two steps easier.
   _lookIndex = std::clamp(static_cast<int>(_difficulty) - Engine::Random::Range(0, 3), 0, 6);
   if (_model) {
-    if (auto material = MaterialFor(_difficultyMaterials, _lookIndex)) _model->SetSharedMaterial(material);
+    if (auto material = MaterialFor(_difficultyMaterials, _lookIndex)) {
+      // Every part of the figure that wears the body's colour takes the look.
+      const std::shared_ptr<Engine::Material> worn = _model->SharedMaterial();
+      for (Engine::Renderer* part : GetComponentsInChildren<Engine::Renderer>(true)) {
+        if (part != _model.Get() && worn && part->SharedMaterial() == worn) part->SetSharedMaterial(material);
+      }
+      _model->SetSharedMaterial(material);
+    }
   }
   if (_splash) {
     if (auto material = MaterialFor(_difficultySplashMaterials, _lookIndex))
@@ -188,8 +195,9 @@ void EnemyBehaviour::Fall() {
   _falling = true;
   _setYtoZero = false;
   KillTweens();
-  // The fall decides the enemy's end: a pending get-up would walk it back out of the air.
-  _currentTween.Kill();
+  // A pending get-up would walk the enemy back out of the air; a pending death stands, so a defeated
+  // enemy dies on the hit's own timing rather than at the bottom of its fall.
+  if (_health > 0) _currentTween.Kill();
   Engine::Ref<EnemyBehaviour> me(this);
   Engine::Tweens::MoveY(transform(), FallHeight, FallSpeed).SetSpeedBased().OnComplete([me] {
     if (me) me->Die();

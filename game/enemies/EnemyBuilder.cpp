@@ -149,12 +149,34 @@ GameObject& EnemyBuilder::Build(Engine::Scene& scene, Engine::Transform* parent,
   capsule.SetHeight(settings.bodyHeight);
   capsule.SetCenter(Vector3(0.0f, settings.bodyHeight * 0.5f, 0.0f));
 
+  // A low-poly figure the clips move as one: torso, head and arms in the look's colour, dark legs.
   GameObject& model = scene.CreateGameObject(std::string(ModelPath), &root.transform());
-  model.AddComponent<Engine::MeshFilter>(Engine::MeshNames::Capsule);
-  auto& modelRenderer = model.AddComponent<Engine::MeshRenderer>();
-  modelRenderer.SetSharedMaterial(bodyMaterials.front());
-  model.transform().SetLocalScale(
-      Vector3(settings.bodyRadius * 2.0f, settings.bodyHeight, settings.bodyRadius * 2.0f));
+  const float width = settings.bodyRadius * 2.0f;
+  const float height = settings.bodyHeight;
+  auto part = [&](const char* name, std::string_view mesh, Vector3 at, Vector3 size,
+                  const std::shared_ptr<Engine::Material>& material) -> Engine::MeshRenderer& {
+    GameObject& go = scene.CreateGameObject(name, &model.transform());
+    go.AddComponent<Engine::MeshFilter>(mesh);
+    go.transform().SetLocalPosition(at);
+    go.transform().SetLocalScale(size);
+    auto& renderer = go.AddComponent<Engine::MeshRenderer>();
+    renderer.SetSharedMaterial(material);
+    return renderer;
+  };
+  static const std::shared_ptr<Engine::Material> legs =
+      Engine::Material::Create("Enemy/Legs", Color(0.16f, 0.17f, 0.24f, 1.0f));
+  const float hip = height * 0.36f;
+  auto& modelRenderer = part("Torso", Engine::MeshNames::Capsule, Vector3(0.0f, hip, 0.0f),
+                             Vector3(width, height * 0.42f, width * 0.8f), bodyMaterials.front());
+  part("Head", Engine::MeshNames::Sphere, Vector3(0.0f, height * 0.9f, 0.0f),
+       Vector3::One() * (width * 0.72f), bodyMaterials.front());
+  for (float side : {-1.0f, 1.0f}) {
+    part(side < 0.0f ? "LegL" : "LegR", Engine::MeshNames::Capsule, Vector3(side * width * 0.22f, 0.0f, 0.0f),
+         Vector3(width * 0.3f, hip + height * 0.04f, width * 0.3f), legs);
+    part(side < 0.0f ? "ArmL" : "ArmR", Engine::MeshNames::Capsule,
+         Vector3(side * width * 0.62f, height * 0.4f, width * 0.1f),
+         Vector3(width * 0.24f, height * 0.34f, width * 0.24f), bodyMaterials.front());
+  }
 
   GameObject& sensor = scene.CreateGameObject("Sensor", &root.transform());
   auto& sphere = sensor.AddComponent<Engine::SphereCollider>();
@@ -202,7 +224,10 @@ GameObject& EnemyBuilder::Build(Engine::Scene& scene, Engine::Transform* parent,
   text.SetAlignment(Engine::TextAlignment::MiddleCenter);
   text.SetColor(Color(1.0f, 0.85f, 0.25f, 1.0f));
   text.SetRaycastTarget(false);
-  coinText.AddComponent<Effects::Billboard>();
+  // The coins stay readable as long as their splash lies there, rising slowly toward the camera.
+  auto& coinBillboard = coinText.AddComponent<Effects::Billboard>();
+  coinBillboard.SetLifetime(0.0f);
+  coinBillboard.SetDriftSpeed(CoinTextDriftSpeed);
   splashBehaviour.SetCoinText(&text);
   splash.SetActive(false);
 

@@ -30,6 +30,8 @@ class EnemyBuilder {
  public:
   static constexpr std::string_view TemplatePath = "Enemies/Enemy";
   static constexpr int LookCount = 6;
+  // Units per second the "+N" coin text drifts toward the camera over its splash's life.
+  static constexpr float CoinTextDriftSpeed = 1.0f;
 
   struct Settings {
     // One per difficulty (0 to 5); empty: DefaultBodyMaterials() / DefaultSplashMaterials().

@@ -10,6 +10,7 @@
 #include "engine/math/Random.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Wait.h"
+#include "engine/tween/Tweens.h"
 #include "game/controllers/InGameController.h"
 #include "game/enemies/EnemyBehaviour.h"
 #include "game/enemies/ListExtensions.h"
@@ -95,6 +96,8 @@ void EnemySpawnController::OnDisable() {
   _died.Disconnect();
   _completed.Disconnect();
   _pointerDown.Disconnect();
+  _pointerUp.Disconnect();
+  _aimHintAgain.Kill();
 }
 
 void EnemySpawnController::OnFirstTouch() {
@@ -104,6 +107,45 @@ void EnemySpawnController::OnFirstTouch() {
   _pointerDown.Disconnect();
   _bCoSpawn = true;
   _coSpawn = StartCoroutine(SpawnRoutine().Named("EnemySpawnController.SpawnRoutine"));
+  PlayTutorial(TutorialType::Drag, nullptr, "Drag To Aim");
+  // A new player who misses sees the aiming hint again, until a punch lands.
+  Engine::Ref<EnemySpawnController> self(this);
+  _pointerUp = InputController::PointerUp.Subscribe([self] {
+    if (self) self->OnRelease();
+  });
+}
+
+bool EnemySpawnController::PunchLanded() const {
+  if (_punchLanded) return true;
+  for (const Engine::Ref<EnemyBehaviour>& enemy : _enemies) {
+    if (enemy && enemy->IsHit()) _punchLanded = true;
+  }
+  return _punchLanded;
+}
+
+void EnemySpawnController::OnRelease() {
+  if (_levelEnded || PunchLanded()) {
+    _pointerUp.Disconnect();
+    return;
+  }
+  // The fist needs a moment to fly out: judge the punch once it had the time to land.
+  Engine::Ref<EnemySpawnController> self(this);
+  _aimHintAgain.Kill();
+  _aimHintAgain = Engine::Tweens::DelayedCall(AimHintAgainAfter, [self] {
+                    if (self) self->RemindToAim();
+                  }).SetTarget(*this);
+}
+
+void EnemySpawnController::RemindToAim() {
+  if (_levelEnded || PunchLanded()) {
+    _pointerUp.Disconnect();
+    return;
+  }
+  // Aiming again already, or another hint showing: the next release judges again.
+  if (InputController::IsPressed()) return;
+  if (Engine::FindObjectOfType<TutorialController>(true) == nullptr) return;
+  TutorialController* tutorials = TutorialController::Instance();
+  if (tutorials == nullptr || tutorials->ActiveTutorial() != nullptr) return;
   PlayTutorial(TutorialType::Drag, nullptr, "Drag To Aim");
 }
 
@@ -158,6 +200,7 @@ void EnemySpawnController::OnEnemyDied(EnemyBehaviour* enemy) {
                          [enemy](const Engine::Ref<EnemyBehaviour>& e) { return e.Get() == enemy; });
   // Only this level's enemies count: an empty list must not be "won" by a stranger's death.
   if (it == _enemies.end()) return;
+  if (enemy->IsHit()) _punchLanded = true;
   _enemies.erase(it);
   PruneDeadEnemies();
   if (_enemies.empty()) CompleteLevel();
@@ -166,6 +209,8 @@ void EnemySpawnController::OnEnemyDied(EnemyBehaviour* enemy) {
 void EnemySpawnController::OnLevelCompleted(bool) {
   _completed.Disconnect();
   _pointerDown.Disconnect();
+  _pointerUp.Disconnect();
+  _aimHintAgain.Kill();
   _levelEnded = true;
   if (_bCoSpawn) {
     StopCoroutine(_coSpawn);

@@ -12,6 +12,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineHandle.h"
 #include "engine/spline/SplineComputer.h"
+#include "engine/tween/Tween.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelsData.h"
 #include "game/levels/WavePattern.h"
@@ -34,6 +35,8 @@ class EnemySpawnController : public Engine::Behaviour {
   static constexpr int MaxSpawnPoint = 32;
   static constexpr float SpawnHeight = -5.0f;
   static constexpr float CompleteDelay = 1.0f;
+  // Seconds after a release that landed no punch before "Drag To Aim" shows again.
+  static constexpr float AimHintAgainAfter = 1.5f;
 
   // Scene data: the levels (the current one is taken at start) and the enemy template's resource path.
   void SetLevelsData(std::shared_ptr<const Models::LevelsData> levelsData) {
@@ -54,6 +57,8 @@ class EnemySpawnController : public Engine::Behaviour {
   // The waves have all been played (the routine reached its end).
   bool WavesFinished() const { return _wavesFinished; }
   int SpawnedCount() const { return _spawnedCount; }
+  // Some punch of this level has hit an enemy; until then the aiming hint comes back.
+  bool PunchLanded() const;
   // The 32 point indices shuffled at start, and the cursor over them.
   const std::vector<int>& Poses() const { return _poses; }
   int Index() const { return _index; }
@@ -67,6 +72,8 @@ class EnemySpawnController : public Engine::Behaviour {
 
  private:
   void OnFirstTouch();
+  void OnRelease();
+  void RemindToAim();
   Engine::Routine SpawnRoutine();
   EnemyBehaviour* SpawnEnemy(long long k);
   void OnEnemyDied(EnemyBehaviour* enemy);
@@ -95,6 +102,9 @@ class EnemySpawnController : public Engine::Behaviour {
   Engine::Connection _died;
   Engine::Connection _completed;
   Engine::Connection _pointerDown;
+  Engine::Connection _pointerUp;
+  Engine::Tween _aimHintAgain;
+  mutable bool _punchLanded = false;
 };
 
 }  // namespace CpiTemplate::Game::Scripts::Enemies

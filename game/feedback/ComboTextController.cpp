@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/tween/Tweens.h"
+#include "game/levels/LevelBehaviour.h"
 #include "game/punch/PunchBehaviour.h"
 
 namespace CpiTemplate::Game::Scripts::Behaviours::UI {
@@ -17,10 +18,15 @@ void ComboTextController::OnEnable() {
   _enemyHit = Player::PunchBehaviour::EnemyHit.Subscribe([self](auto*, Engine::Vector3, float) {
     if (self) self->Combooo();
   });
+  // A hit at one level's end must not carry into the next.
+  _levelStarted = Levels::LevelBehaviour::Started.Subscribe([self] {
+    if (self) self->ResetCombo();
+  });
 }
 
 void ComboTextController::OnDisable() {
   _enemyHit.Disconnect();
+  _levelStarted.Disconnect();
 }
 
 std::optional<Models::ComboTextData> ComboTextController::EntryFor(int comboCount) const {
@@ -34,12 +40,7 @@ std::optional<Models::ComboTextData> ComboTextController::EntryFor(int comboCoun
 
 void ComboTextController::Combooo() {
   ++_comboCount;
-  const std::optional<Models::ComboTextData> entry = EntryFor(_comboCount);
-  if (!entry) return;
-
-  ComboTextElement* element = _comboTextElement.Get();
-  if (element) element->SetTextData(*entry, _comboCount);
-
+  // The combo lives from its first hit: hits far apart never add up, shown or not.
   _timer.Kill();
   Engine::Ref<ComboTextController> self(this);
   _timer = Engine::Tweens::DelayedCall(
@@ -51,7 +52,12 @@ void ComboTextController::Combooo() {
       },
       /*ignoreTimeScale=*/true);
 
-  if (element) element->AnimateContinuousCombo();
+  const std::optional<Models::ComboTextData> entry = EntryFor(_comboCount);
+  if (!entry) return;
+  ComboTextElement* element = _comboTextElement.Get();
+  if (!element) return;
+  element->SetTextData(*entry, _comboCount);
+  element->AnimateContinuousCombo();
 }
 
 void ComboTextController::ResetCombo() {

@@ -50,6 +50,7 @@ class ComboTextController : public ZelkoUtils::SingletonBehaviour<ComboTextContr
   Engine::Tween _timer;
   int _comboCount = 0;
   Engine::Connection _enemyHit;
+  Engine::Connection _levelStarted;
 };
 
 }  // namespace CpiTemplate::Game::Scripts::Behaviours::UI

@@ -1,7 +1,10 @@
 #include "game/levels/LevelBehaviour.h"
 
+#include <string>
+
 #include "coroutine/CoroutineController.h"
 #include "engine/core/StaticFacades.h"
+#include "engine/log/Debug.h"
 #include "engine/scene3d/RenderSettings.h"
 #include "game/levels/ConfettiBehaviour.h"
 
@@ -19,6 +22,14 @@ void LevelBehaviour::Dispose() {
 }
 
 void LevelBehaviour::Complete(bool isSuccess, float delayTime) {
+  // The killer of the player may be the last enemy alive, whose death would then win the lost level.
+  if (_outcomeDecided) {
+    Engine::Debug::LogWarning(std::string("LevelBehaviour: the level is already ") + (_won ? "won" : "lost") +
+                              "; a later " + (isSuccess ? "win" : "loss") + " is ignored");
+    return;
+  }
+  _outcomeDecided = true;
+  _won = isSuccess;
   if (isSuccess) ConfettiBehaviour::Launch();
   // The raise touches only static state, so it may outlive this level.
   ZelkoCoroutine::CoroutineController::DoAfterGivenTime(

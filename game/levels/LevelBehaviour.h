@@ -30,12 +30,15 @@ class LevelBehaviour : public Engine::Behaviour {
   void Dispose();
   // A win launches the confetti at once; either way Completed(isSuccess) is raised delayTime seconds
   // of real time later (also at time scale 0), from the persistent routine host, so it comes even if
-  // the level is gone by then. Each call schedules its own raise.
+  // the level is gone by then. The first outcome stands: a later call is logged and ignored.
   void Complete(bool isSuccess, float delayTime);
+  bool OutcomeDecided() const { return _outcomeDecided; }
   void CompleteLevel(bool isSuccess, float delayTime) { Complete(isSuccess, delayTime); }
 
  private:
   std::shared_ptr<Engine::Material> _skybox;
+  bool _outcomeDecided = false;
+  bool _won = false;
 };
 
 }  // namespace CpiTemplate::Game::Scripts::Levels

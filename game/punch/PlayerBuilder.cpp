@@ -3,9 +3,11 @@
 #include <utility>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/math/Color.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene3d/Material.h"
 #include "engine/scene3d/MeshFilter.h"
 #include "engine/scene3d/MeshNames.h"
 #include "engine/scene3d/MeshRenderer.h"
@@ -167,6 +169,18 @@ PlayerBuilder::Player PlayerBuilder::Build(Engine::Scene& scene, Engine::Transfo
                                  {-0.4f, 0.8f, 0.2f}, Vector3::One() * options.fistScale, gloveMaterial);
   GameObject& gloveR = MeshChild(scene, model.transform(), "GloveR", Engine::MeshNames::Sphere,
                                  {0.4f, 0.8f, 0.2f}, Vector3::One() * options.fistScale, gloveMaterial);
+  // A figure around the body: a head above it and two legs it stands on, in fixed colours so the
+  // body alone shows the health.
+  static const std::shared_ptr<Engine::Material> skin =
+      Engine::Material::Create("Player/Head", Engine::Color(1.0f, 0.84f, 0.68f, 1.0f));
+  static const std::shared_ptr<Engine::Material> legs =
+      Engine::Material::Create("Player/Legs", Engine::Color(0.16f, 0.18f, 0.3f, 1.0f));
+  MeshChild(scene, model.transform(), "Head", Engine::MeshNames::Sphere, {0.0f, 1.72f, 0.0f},
+            Vector3::One() * 0.5f, skin);
+  for (float side : {-1.0f, 1.0f}) {
+    MeshChild(scene, model.transform(), side < 0.0f ? "LegL" : "LegR", Engine::MeshNames::Capsule,
+              {side * 0.18f, 0.0f, 0.0f}, {0.26f, 0.82f, 0.26f}, legs);
+  }
 
   // ---- The arm: a spline from the shoulder, drawn as a tube.
   GameObject& arm = scene.CreateGameObject("Arm", &rootTransform);

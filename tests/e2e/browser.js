@@ -42,4 +42,4 @@ async function openPhone({ maxSeconds = 300 } = {}) {
   return { server, browser, context, page, close };
 }
 
-module.exports = { repo, site, openPhone, chromiumPath };
+module.exports = { repo, site, phone, openPhone, chromiumPath };

@@ -209,13 +209,13 @@ TEST(SessionLoopTest, OnlyTheFirstCompletionOfALevelEndsIt) {
   SessionWorld world;
   world.gameOver->callBackAfter = -1.0f;
   PlayUntilUncovered(world);
-  // A loss and a win close together: the loop takes the first and ignores the second.
+  // A loss and a win close together: the level keeps the first and never announces the second.
   world.inGame->CurrentLevel()->Complete(false, 1.0f);
   world.Step();
   world.inGame->CurrentLevel()->Complete(true, 1.0f);
   world.Run(4.0);
   EXPECT_EQ(world.Count("Completed lost"), 1);
-  EXPECT_EQ(world.Count("Completed won"), 1);
+  EXPECT_EQ(world.Count("Completed won"), 0);
   EXPECT_EQ(world.gameOver->openings, 1);
   EXPECT_FALSE(world.gameOver->received->IsSuccess);
   EXPECT_TRUE(world.log.Texts(LogType::Error).empty());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,9 @@ class LeaderboardCompetitorsFrameTest : public TableFixture {
   std::vector<std::string> ExpectedRows(std::vector<int> ranks, int playerSlot) const {
     std::vector<std::string> rows;
     for (std::size_t i = 0; i < ranks.size(); ++i)
-      rows.push_back("#" + std::to_string(ranks[i]) + (static_cast<int>(i) == playerSlot ? " YOU" : " Luke"));
+      rows.push_back(ranks[i] < 1 ? "-"
+                                  : "#" + std::to_string(ranks[i]) +
+                                        (static_cast<int>(i) == playerSlot ? " YOU" : ""));
     return rows;
   }
   void ExpectRowsInSlots() const {
@@ -52,7 +55,7 @@ TEST_F(LeaderboardCompetitorsFrameTest, FinishedTablesReadConsecutiveRanksAround
       {50, 20, {48, 49, 50, 51, 52}, {28, 29, 30, 31, 32}, 2},
       {30, 24, {28, 29, 30, 31, 32}, {4, 5, 6, 7, 8}, 2},
       {5, 3, {4, 5, 6, 7, 8}, {1, 2, 3, 4, 5}, 1},
-      {4, 3, {3, 4, 5, 6, 7}, {0, 1, 2, 3, 4}, 1},
+      {4, 3, {3, 4, 5, 6, 7}, {0, 1, 2, 3, 4}, 1},  // nobody above first place: an empty row, no "#0"
   };
   for (const ClimbCase& c : cases) {
     SCOPED_TRACE("from " + std::to_string(c.position) + " gaining " + std::to_string(c.gain));
@@ -62,6 +65,9 @@ TEST_F(LeaderboardCompetitorsFrameTest, FinishedTablesReadConsecutiveRanksAround
     ASSERT_TRUE(Climb(c.position, c.gain));
     Run(0.05);  // the rows notice the end of their scroll on the next frame
     EXPECT_EQ(Rows(), ExpectedRows(c.after, c.playerSlot));
+    // Every draw gives the same name here: the rows still name four different competitors.
+    const std::vector<std::string> names = CompetitorNames();
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
     ExpectRowsInSlots();
     for (const auto& row : frame->CompetitorElements()) {
       EXPECT_FALSE(row->IsMoving());

@@ -19,9 +19,22 @@ std::vector<LeaderboardCompetitorElement*> TopToBottom(const LeaderboardCompetit
 
 std::vector<std::string> TableFixture::Rows() const {
   std::vector<std::string> rows;
-  for (LeaderboardCompetitorElement* row : TopToBottom(*frame))
-    rows.push_back(row->PlayerPositionText()->text() + " " + row->PlayerNameText()->text());
+  for (LeaderboardCompetitorElement* row : TopToBottom(*frame)) {
+    if (!row->PlayerPositionText()->Enabled()) {
+      rows.push_back("-");
+      continue;
+    }
+    rows.push_back(row->PlayerPositionText()->text() + (row->IsPlayer() ? " YOU" : ""));
+  }
   return rows;
+}
+
+std::vector<std::string> TableFixture::CompetitorNames() const {
+  std::vector<std::string> names;
+  for (LeaderboardCompetitorElement* row : TopToBottom(*frame)) {
+    if (!row->IsPlayer()) names.push_back(row->PlayerNameText()->text());
+  }
+  return names;
 }
 
 std::vector<float> TableFixture::RowHeights() const {

@@ -102,7 +102,10 @@ class TableFixture : public ::testing::Test {
   void Run(double seconds) { platform->Step(static_cast<int>(seconds / Frame + 0.5), Frame); }
 
   // The rows from the top of the table down, as "#rank name".
+  // Top to bottom: "#rank", with " YOU" on the player's row; "-" for a row that stands for nobody.
   std::vector<std::string> Rows() const;
+  // The competitors' names, top to bottom.
+  std::vector<std::string> CompetitorNames() const;
   // The rows' anchored Y, top to bottom.
   std::vector<float> RowHeights() const;
 

@@ -252,7 +252,7 @@ TEST_F(LeagueProgressionTest, AResetMidClimbStopsItCleanly) {
   ASSERT_TRUE(Animate());
   EXPECT_EQ(progressEvents, 1);
   EXPECT_EQ(PlayerData::LeaderboardPosition(), 39);
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"#37 Luke", "#38 Luke", "#39 YOU", "#40 Luke", "#41 Luke"}));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"#37", "#38", "#39 YOU", "#40", "#41"}));
 }
 
 // The shipped series, played from a fresh profile on the engine's generator: every opening climbs within its
@@ -291,7 +291,8 @@ TEST_F(LeagueProgressionTest, AFreshProfileClimbsTheShippedSeriesToTheTop) {
     for (std::size_t i = 0; i < heights.size(); ++i) {
       ASSERT_NEAR(heights[i], 111.0f - 55.5f * i, 1e-3f);
       const int rank = shown - gain + static_cast<int>(i) - playerSlot;
-      ASSERT_EQ(rows[i].substr(0, rows[i].find(' ')), "#" + std::to_string(rank)) << rows[i];
+      ASSERT_EQ(rows[i].substr(0, rows[i].find(' ')), rank >= 1 ? "#" + std::to_string(rank) : "-")
+          << rows[i];
     }
     table->Reset();
   }

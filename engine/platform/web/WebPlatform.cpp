@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -200,6 +201,7 @@ void WebPlatform::UpdateSizes() {
   if (!(cssWidth >= 1.0) || !(cssHeight >= 1.0)) return;  // not laid out (or hidden)
   double ratio = emscripten_get_device_pixel_ratio();
   if (!std::isfinite(ratio) || ratio <= 0.0) ratio = 1.0;
+  ratio = std::min(ratio, _options.maxPixelRatio);
   const int width = static_cast<int>(std::lround(cssWidth * ratio));
   const int height = static_cast<int>(std::lround(cssHeight * ratio));
   // The canvas may move on the page without changing its size (a centred column in a resized window).

@@ -15,7 +15,8 @@ namespace Engine {
 
 // The browser platform: a WebGL2 context on the page's canvas, the engine's runtime with the key/value
 // store in local storage, and the frame loop on requestAnimationFrame. The canvas's drawing buffer
-// follows its CSS size times the device pixel ratio, and the engine's Screen follows the buffer.
+// follows its CSS size times the device pixel ratio (capped, see Options), and the engine's Screen
+// follows the buffer.
 // Touches and the mouse become pointer samples (the page's default gestures are suppressed on the
 // canvas); a hidden page pauses the game and a blurred one loses focus. Engine log lines go to the
 // browser console (errors as console errors).
@@ -29,6 +30,9 @@ class WebPlatform {
     std::string storageKey = "brakkor.prefs";
     bool memoryStorage = false;      // keep the store in memory only
     std::string font = DefaultFont;  // asset path of the UI font
+    // Drawing-buffer pixels per CSS pixel at most: beyond 2 a phone's GPU fills twice the pixels or
+    // more for a sharpness nobody sees, and drops frames.
+    double maxPixelRatio = 2.0;
   };
 
   explicit WebPlatform(Options options);

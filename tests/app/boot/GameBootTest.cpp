@@ -12,8 +12,10 @@
 
 #include "app/headless/HeadlessArguments.h"
 #include "app/headless/HeadlessSession.h"
+#include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/LogCapture.h"
+#include "engine/math/Random.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/resources/ResourceStore.h"
 #include "game/controllers/InGameController.h"
@@ -94,6 +96,24 @@ TEST(GameBootTest, BootingTwiceInOneProcessGivesTheSameSceneTemplatesAndLevels) 
   EXPECT_EQ(second.playing, first.playing);
   EXPECT_EQ(second.levelLoaded, first.levelLoaded);
   EXPECT_EQ(first.levelLoaded, "Level_" + first.levels.front());
+}
+
+// Without a seed every session starts its generator somewhere new (rewards and league names differ);
+// with one it replays exactly.
+TEST(GameBootTest, SessionsDrawDifferentlyUnlessASeedReplaysOne) {
+  const Engine::RandomGenerator::State saved = Engine::Random::ProcessGenerator().GetState();
+  auto draws = [](std::optional<uint32_t> seed) {
+    GameBoot::SeedRandom(seed);
+    Engine::Context context;
+    std::vector<float> values;
+    for (int i = 0; i < 4; ++i) values.push_back(context.Generator().Value());
+    return values;
+  };
+  EXPECT_NE(draws(std::nullopt), draws(std::nullopt));
+  EXPECT_EQ(draws(7u), draws(7u));
+  EXPECT_NE(draws(7u), draws(8u));
+  EXPECT_EQ(GameBoot::SeedRandom(12345u), 12345u);
+  Engine::Random::ProcessGenerator().SetState(saved);
 }
 
 // Points BRAKKOR_ASSETS_DIR somewhere for the test's length.

@@ -309,4 +309,29 @@ TEST_F(RectTransformTest, CanvasScalerMatchesWidthOrHeightLogarithmically) {
   EXPECT_EQ(canvas.ScaleFactor(), 1);
 }
 
+// Expanding keeps the whole reference screen inside any screen: the canvas grows along the longer side.
+TEST_F(RectTransformTest, AnExpandingCanvasScalerFitsTheReferenceInsideEveryScreen) {
+  struct Case {
+    int width, height;
+    float factor;
+  };
+  const Case cases[] = {{1080, 1920, 1},
+                        {1080, 2340, 1},
+                        {1536, 2048, 2048.0f / 1920.0f},
+                        {1920, 1080, 1080.0f / 1920.0f},
+                        {540, 960, 0.5f}};
+  auto& canvas = MakeCanvas("Canvas");
+  auto& scaler = canvas.gameObject().AddComponent<Engine::CanvasScaler>();
+  scaler.SetScaleMode(Engine::ScaleMode::ScaleWithScreenSize);
+  scaler.SetScreenMatchMode(Engine::ScreenMatchMode::Expand);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    Engine::Screen::SetResolution(c.width, c.height);
+    EXPECT_NEAR(canvas.ScaleFactor(), c.factor, 1e-5f);
+    const Vector2 size = canvas.rectTransform()->Rect().Size();
+    EXPECT_GE(size.x, 1080.0f - 1e-2f);
+    EXPECT_GE(size.y, 1920.0f - 1e-2f);
+  }
+}
+
 }  // namespace

@@ -232,11 +232,14 @@ TEST_F(EnemyLifeTest, TheSplashFadesAfterTwoSecondsAndGoes) {
   EXPECT_LT(
       Engine::Quaternion::Angle(splash->transform().Rotation(), Engine::Quaternion::Euler(90.0f, 0.0f, 0.0f)),
       0.01f);
+  Engine::GameObject& coins = splash->CoinText()->gameObject();
   Run(1.9);
   EXPECT_FLOAT_EQ(decal->Material()->Alpha(), alpha);
+  EXPECT_TRUE(coins.ActiveInHierarchy()) << "the coins won stay readable while the splash lies there";
   Run(0.6);
   EXPECT_LT(decal->Material()->Alpha(), alpha);
   EXPECT_GT(decal->Material()->Alpha(), 0.0f);
+  EXPECT_TRUE(coins.ActiveInHierarchy());
   Run(1.0);
   EXPECT_FALSE(splashRef);
 }
@@ -309,6 +312,26 @@ TEST_F(EnemyLifeTest, AHitEnemyThatEntersAFallTriggerFallsAndDies) {
   EXPECT_EQ(PlayerData::Money(), moneyBefore + PlayerData::ScientificFloat(12));
 }
 
+// A defeated enemy knocked over the edge keeps its death time: it dies 1.5 to 2.5 s after the hit,
+// mid-fall, and once only.
+TEST_F(EnemyLifeTest, ADefeatedEnemyThatFallsDiesOnTheHitsTiming) {
+  PlayerData::SetCurrentIncomeLevel(2);
+  FallTrigger({5.0f, 0.0f, 0.0f}, {2.0f, 4.0f, 10.0f});
+  EnemyBehaviour& enemy = Walking(3.0f, 0.0f, Difficulty::Easy);
+  const auto moneyBefore = PlayerData::Money();
+  const double hitAt = Now();
+  enemy.Hit(enemy.transform().Position(), 1.0f);
+  ASSERT_LE(enemy.Health(), 0);
+
+  ASSERT_TRUE(RunUntil([&] { return enemy.IsFalling(); }, 1.0));
+  ASSERT_TRUE(RunUntil([&] { return !died.empty(); }, 4.0));
+  EXPECT_GE(Now() - hitAt, 1.5 - Frame);
+  EXPECT_LE(Now() - hitAt, 2.5 + Frame);
+  Run(8.0);
+  EXPECT_EQ(died.size(), 1u);
+  EXPECT_EQ(PlayerData::Money(), moneyBefore + PlayerData::ScientificFloat(12));
+}
+
 TEST_F(EnemyLifeTest, AnEnemyNeverHitWalksThroughAFallTrigger) {
   FallTrigger({0.0f, 0.0f, 2.0f}, {4.0f, 4.0f, 1.0f});  // across its way to the centre
   EnemyBehaviour& enemy = Walking(0.0f, 4.0f);
@@ -374,6 +397,13 @@ TEST_F(EnemyLifeTest, LooksComeFromTheDifficultyAndStayInsideTheMaterialLists) {
     for (int n = 0; n < 12; ++n) {
       EnemyBehaviour& enemy = Spawn(0.0f, 3.0f, static_cast<Difficulty>(c.difficulty), settings);
       const std::string body = enemy.Model()->SharedMaterial()->Name();
+      // The figure's head and arms wear the torso's look too.
+      int wearing = 0;
+      for (Engine::Renderer* part :
+           enemy.Model()->transform().Parent()->gameObject().GetComponentsInChildren<Engine::Renderer>()) {
+        wearing += part->SharedMaterial()->Name() == body ? 1 : 0;
+      }
+      EXPECT_EQ(wearing, 4) << "torso, head and two arms";
       const std::string splash = enemy.Splash()->SharedMaterial()->Name();
       const int index = std::stoi(body.substr(4));
       EXPECT_GE(index, c.lowest);

@@ -10,6 +10,7 @@
 #include "game/enemies/EnemyBehaviour.h"
 #include "game/enemies/EnemySpawnController.h"
 #include "game/input/InputController.h"
+#include "game/levels/ConfettiBehaviour.h"
 #include "game/tutorials/TapTutorial.h"
 #include "game/tutorials/TutorialController.h"
 #include "tests/game/support/LevelsTestSupport.h"
@@ -318,16 +319,21 @@ TEST_F(EnemySpawnControllerTest, ALossStopsTheWavesAndLaterDeathsDoNotWin) {
   EXPECT_EQ(events.Names(), std::vector<std::string>{"Completed(false)"});
 }
 
-TEST_F(EnemySpawnControllerTest, AnEnemyThatKillsThePlayerLastIsAlsoAWinAnnouncedAfterTheLoss) {
+// The last enemy alive explodes on the player: the damage schedules the loss, then the enemy's death
+// empties the level. The loss stands; no confetti, no win.
+TEST_F(EnemySpawnControllerTest, AnEnemyThatKillsThePlayerLastLeavesTheLevelLost) {
   Load(Level({Wave({0}, 10)}));
   LevelEvents events(platform);
+  int confetti = 0;
+  Engine::Connection launches =
+      CpiTemplate::Game::Scripts::Levels::ConfettiBehaviour::LaunchBegin.Subscribe([&] { ++confetti; });
   Touch();
   StepFor(1.0);
-  // It explodes on the player: the damage schedules the loss, then the enemy dies.
   scene.level->Complete(false, 1.0f);
   KillAll();
-  StepFor(1.0);
-  EXPECT_EQ(events.Names(), (std::vector<std::string>{"Completed(false)", "Completed(true)"}));
+  StepFor(2.0);
+  EXPECT_EQ(events.Names(), std::vector<std::string>{"Completed(false)"});
+  EXPECT_EQ(confetti, 0);
 }
 
 TEST_F(EnemySpawnControllerTest, OnlyThisLevelsEnemiesCount) {
@@ -419,6 +425,44 @@ TEST_F(SpawnerTutorialTest, TheTapHintStartsTheWavesOnTheFrameAfterTheFirstTouch
   EXPECT_EQ(spawns.size(), 1u);
   EXPECT_FALSE(tap.gameObject().ActiveSelf());
   EXPECT_EQ(tutorials.ActiveTutorial(), &drag) << "then \"Drag To Aim\" shows";
+}
+
+// A release that lands no punch brings "Drag To Aim" back after 1.5 s; once a punch has landed it
+// stays away.
+TEST_F(SpawnerTutorialTest, TheAimingHintComesBackUntilAPunchLands) {
+  AddInputController();
+  TutorialController& tutorials = Tutorials();
+  TapTutorial& tap = Hint("Tap");
+  TapTutorial& drag = Hint("Drag");
+  tutorials.Tutorials().Add(TutorialType::Tap, Engine::Ref<TutorialBase>(&tap));
+  tutorials.Tutorials().Add(TutorialType::Drag, Engine::Ref<TutorialBase>(&drag));
+  Load(Level({Wave({0}, 5), Wave({8}, 5), Wave({16}, 5)}));
+  Touch();
+  Step();
+  ASSERT_EQ(tutorials.ActiveTutorial(), &drag);
+  tutorials.StopActiveTutorial();  // the player drags: the hint goes
+
+  // A miss: released, nothing hit.
+  InputController::PointerUp.Raise();
+  StepFor(1.4);
+  EXPECT_EQ(tutorials.ActiveTutorial(), nullptr);
+  StepFor(0.2);
+  EXPECT_EQ(tutorials.ActiveTutorial(), &drag) << "the hint is back";
+  EXPECT_FALSE(scene.spawner->PunchLanded());
+
+  // A hit, then a release: no hint any more.
+  tutorials.StopActiveTutorial();
+  StepFor(3.0);
+  ASSERT_FALSE(scene.spawner->Enemies().empty());
+  EnemyBehaviour* enemy = scene.spawner->Enemies().front();
+  enemy->Hit(enemy->transform().Position(), 0.5f);
+  InputController::PointerUp.Raise();
+  StepFor(2.0);
+  EXPECT_TRUE(scene.spawner->PunchLanded());
+  EXPECT_EQ(tutorials.ActiveTutorial(), nullptr);
+  InputController::PointerUp.Raise();
+  StepFor(2.0);
+  EXPECT_EQ(tutorials.ActiveTutorial(), nullptr);
 }
 
 TEST_F(SpawnerTutorialTest, WhenTheTapHintCannotPlayTheFirstTouchStartsTheWavesItself) {

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
 #include "engine/log/LogCapture.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/levels/LevelBehaviour.h"
 #include "game/punch/PunchBehaviour.h"
 #include "game/ui/ComboTextElement.h"
 
@@ -107,6 +109,32 @@ TEST_F(ComboTextControllerTest, TheComboEndsTwoRealSecondsAfterTheLastHit) {
 
   Hit();
   EXPECT_EQ(controller->CurrentComboCount(), 1) << "a new combo starts from one";
+}
+
+// Below the smallest key the combo still ends two seconds after its last hit: hits far apart never
+// reach "x3", and a level's start drops whatever the last level left.
+TEST_F(ComboTextControllerTest, OnlyConsecutiveHitsOfOneLevelCount) {
+  struct Case {
+    const char* name;
+    double gap;         // seconds between hits
+    bool levelStarts;   // a level starts before the last hit
+    int expectedCount;  // after the third hit
+  };
+  for (const Case& c : {Case{"Close", 1.9, false, 3}, Case{"FarApart", 2.1, false, 1},
+                        Case{"ThirtySecondsApart", 30.0, false, 1}, Case{"ANewLevel", 0.5, true, 1}}) {
+    SCOPED_TRACE(c.name);
+    Build(Keys3510());
+    Hit();
+    Run(c.gap);
+    Hit();
+    Run(c.gap);
+    if (c.levelStarts) Levels::LevelBehaviour::Started.Raise();
+    Hit();
+    EXPECT_EQ(controller->CurrentComboCount(), c.expectedCount);
+    EXPECT_EQ(label->text(), c.expectedCount >= 3 ? "<size=60>x3</size>\r\nGood" : "");
+    Engine::Destroy(controller->gameObject());
+    Run(2.5);
+  }
 }
 
 TEST_F(ComboTextControllerTest, AnEmptyDictionaryCountsHitsAndShowsNothing) {

@@ -71,16 +71,25 @@ TEST_F(LevelBehaviourTest, CompletedComesOneSecondOfRealTimeLaterEvenWhilePaused
   }
 }
 
-TEST_F(LevelBehaviourTest, EachCompleteSchedulesItsOwnRaiseAndOutlivesTheLevel) {
-  LevelBehaviour& level = MakeLevel();
-  LevelEvents events(platform);
-  const double start = Now();
-  level.Complete(false, 1.0f);
-  level.CompleteLevel(true, 0.5f);
-  Engine::Destroy(level.gameObject());
-  Run(1.25);
-  EXPECT_EQ(events.Names(), (std::vector<std::string>{"Completed(true)", "Completed(false)"}));
-  EXPECT_EQ(events.Times(), (std::vector<double>{start + 0.5, start + 1.0}));
+// A loss followed by a win (the player's killer was the last enemy alive) stays a loss: no confetti,
+// one Completed(false); the raise outlives the level.
+TEST_F(LevelBehaviourTest, TheFirstOutcomeStandsAndOutlivesTheLevel) {
+  for (bool first : {false, true}) {
+    LevelBehaviour& level = MakeLevel();
+    LevelEvents events(platform);
+    int launches = 0;
+    Engine::Connection confetti = ConfettiBehaviour::LaunchBegin.Subscribe([&] { ++launches; });
+    const double start = Now();
+    level.Complete(first, 1.0f);
+    level.CompleteLevel(!first, 0.5f);
+    level.Complete(first, 0.25f);
+    EXPECT_TRUE(level.OutcomeDecided());
+    Engine::Destroy(level.gameObject());
+    Run(1.25);
+    EXPECT_EQ(events.Names(), std::vector<std::string>{first ? "Completed(true)" : "Completed(false)"});
+    EXPECT_EQ(events.Times(), std::vector<double>{start + 1.0});
+    EXPECT_EQ(launches, first ? 1 : 0);
+  }
 }
 
 // ---- Confetti.
