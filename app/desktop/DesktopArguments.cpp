@@ -13,6 +13,10 @@ std::string DesktopArguments::Usage() {
          "  --height H         window height in screen points (default 845)\n"
          "  --seed N           seed of the random generator\n"
          "  --bot              the scripted player plays (always with --screenshot)\n"
+         "  --server URL       the backend's base URL (default $BRAKKOR_SERVER_URL, else\n"
+         "                     http://127.0.0.1:8420/tracker); $BRAKKOR_GAME_ID and $BRAKKOR_SECRET_KEY\n"
+         "                     say who the game is to it; without a game id the game plays offline\n"
+         "  --offline          the network counts as unreachable: the game starts offline\n"
          "  --help             this text\n"
          "Progress is kept in $BRAKKOR_DATA_DIR, else $XDG_DATA_HOME/brakkor, else ~/.local/share/brakkor.\n";
 }
@@ -27,6 +31,12 @@ DesktopParseResult DesktopArguments::Parse(const std::vector<std::string>& args)
       parsed.help = true;
     } else if (arg == "--bot") {
       parsed.bot = true;
+    } else if (arg == "--server") {
+      const std::string* text = value();
+      if (!text || text->empty() || (*text)[0] == '-') return {std::nullopt, "--server needs a URL"};
+      parsed.server = *text;
+    } else if (arg == "--offline") {
+      parsed.offline = true;
     } else if (arg == "--screenshot") {
       const std::string* text = value();
       if (!text || text->empty() || (*text)[0] == '-')

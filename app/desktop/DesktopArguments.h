@@ -23,6 +23,9 @@ struct DesktopArguments {
   std::optional<uint32_t> seed;
   bool bot = false;
   bool help = false;
+  // The backend's base URL (else the environment's, else the local development service).
+  std::optional<std::string> server;
+  bool offline = false;  // the network counts as unreachable
 
   static DesktopParseResult Parse(const std::vector<std::string>& args);
   static std::string Usage();

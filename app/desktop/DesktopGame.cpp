@@ -1,5 +1,8 @@
 #include "app/desktop/DesktopGame.h"
 
+#include <cstdlib>
+
+#include "app/scene/BackendSettings.h"
 #include "game/controllers/InGameController.h"
 
 namespace App {
@@ -18,6 +21,9 @@ Engine::SdlPlatform::Options DesktopGame::OptionsFor(const DesktopArguments& arg
   if (args.width > 0) options.width = args.width;
   if (args.height > 0) options.height = args.height;
   options.assetsDirectory = GameBoot::AssetsDirectory();
+  options.offline = args.offline;
+  // HTTPS to a service with a test certificate: trust its CA.
+  if (const char* ca = std::getenv("BRAKKOR_CA_FILE"); ca != nullptr) options.caFile = ca;
   if (!args.screenshot.empty()) {
     // Pictures of the same size and content on every machine.
     options.fixedFrameSeconds = 1.0 / 60.0;
@@ -27,7 +33,9 @@ Engine::SdlPlatform::Options DesktopGame::OptionsFor(const DesktopArguments& arg
 }
 
 DesktopGame::DesktopGame(const DesktopArguments& args, Engine::SdlPlatform::Options options)
-    : _args(args), _platform(std::move(options)) {}
+    : _args(args), _platform(std::move(options)) {
+  BackendSettings::Apply(args.server);
+}
 
 bool DesktopGame::Init(std::string* error) {
   if (!_platform.Init(error)) return false;

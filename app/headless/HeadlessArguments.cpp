@@ -25,6 +25,10 @@ std::string HeadlessArguments::Usage() {
          "  --dt SECONDS   real time per frame (default 1/60; 0.000001 to 10)\n"
          "  --data-dir DIR keep the game's store in DIR/prefs.json, as the game does on a\n"
          "                 player's machine (default: $BRAKKOR_DATA_DIR, else in memory only)\n"
+         "  --server URL   the backend's base URL (default $BRAKKOR_SERVER_URL, else\n"
+         "                 http://127.0.0.1:8420/tracker); $BRAKKOR_GAME_ID and $BRAKKOR_SECRET_KEY\n"
+         "                 say who the game is to it; without a game id the game plays offline\n"
+         "  --offline      the network counts as unreachable: the game starts offline\n"
          "  --help         this text\n"
          "Without --level, --levels, --bot, --idle or --json it runs the game for --frames\n"
          "frames and prints one JSON line with the clock. Logs go to stderr.\n";
@@ -116,6 +120,12 @@ HeadlessParseResult HeadlessArguments::Parse(const std::vector<std::string>& arg
       }
       parsed.player = player;
       parsed.playerGiven = true;
+    } else if (arg == "--server") {
+      const std::string* text = value();
+      if (!text || text->empty() || (*text)[0] == '-') return {std::nullopt, "--server needs a URL"};
+      parsed.server = *text;
+    } else if (arg == "--offline") {
+      parsed.offline = true;
     } else if (arg == "--upgrades") {
       const std::string* text = value();
       auto upgrades = text ? ParseUpgrades(*text) : std::nullopt;

@@ -45,6 +45,9 @@ struct HeadlessArguments {
   bool speed = false;  // no pacing: frames run as fast as the machine allows
   bool json = false;
   bool help = false;
+  // The backend's base URL (else the environment's, else the local development service).
+  std::optional<std::string> server;
+  bool offline = false;  // the network counts as unreachable
 
   // Whether a level is played and reported (rather than the clock run).
   bool PlaysLevel() const { return level.has_value() || levels.has_value() || playerGiven || json; }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "app/autoplay/AutoPlayer.h"
 #include "app/headless/LevelRecorder.h"
+#include "app/scene/BackendSettings.h"
 #include "engine/core/Connection.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
@@ -54,8 +56,14 @@ HeadlessSession::HeadlessSession(const HeadlessArguments& arguments) : _argument
   if (_arguments.seed) Engine::Random::InitState(static_cast<int>(*_arguments.seed));
   Engine::HeadlessPlatform::Options options;
   options.assetsDirectory = GameBoot::AssetsDirectory();
-  if (!_arguments.dataDirectory.empty())
+  if (!_arguments.dataDirectory.empty()) {
     options.storage = std::make_unique<Engine::FileStorageBackend>(_arguments.dataDirectory);
+    // The device id beside the store: the next run is the same install to the backend.
+    options.deviceDirectory = _arguments.dataDirectory;
+  }
+  if (_arguments.offline) options.reachability = Engine::NetworkReachability::NotReachable;
+  // HTTPS to a service with a test certificate: trust its CA.
+  if (const char* ca = std::getenv("BRAKKOR_CA_FILE"); ca != nullptr) options.http.caFile = ca;
   _platform = std::make_unique<Engine::HeadlessPlatform>(std::move(options));
   if (_arguments.level) Engine::Prefs::SetInt(std::string(StatKeys::PlayerLevel), *_arguments.level);
   if (const auto& upgrades = _arguments.upgrades) {
@@ -64,6 +72,7 @@ HeadlessSession::HeadlessSession(const HeadlessArguments& arguments) : _argument
     Engine::Prefs::SetInt(std::string(StatKeys::CurrentIncomeLevel), upgrades->income);
   }
 
+  BackendSettings::Apply(_arguments.server);
   _boot.Boot(*_platform);
   _pacingStart = WallSeconds();
 }

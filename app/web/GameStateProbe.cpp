@@ -19,6 +19,7 @@
 #include "navigation/Nav.h"
 #include "navigation/PanelManager.h"
 #include "navigation/PopupManager.h"
+#include "tq/ZelTq.h"
 
 namespace App {
 
@@ -58,6 +59,9 @@ std::string ContentTypeOf(const ZelkoNavigation::ContentBase* view) {
 std::string GameStateProbe::State(const Mapping& mapping) {
   json state = json::object();
   state["level"] = PlayerData::PlayerLevel();
+  // The backend's start: its status number and the player id it gave (0 until then).
+  state["backend"] = {{"status", static_cast<int>(ZelkoTQ::ZelTq::Status())},
+                      {"playerId", ZelkoTQ::ZelTq::PlayerId}};
   state["money"] = Finite(static_cast<double>(PlayerData::Money()));
 
   ZelkoNavigation::PanelManager* panels = ZelkoNavigation::Nav::Panel();

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/boot/GameBoot.h"
+#include "app/scene/BackendSettings.h"
 #include "app/web/GameStateProbe.h"
 #include "engine/platform/web/WebPlatform.h"
 
@@ -52,6 +54,48 @@ EM_JS(void, brakkor_show_failure, (const char* text), {
 });
 // clang-format on
 
+// clang-format off
+// The page's backend settings (window.brakkorBackend: url, gameId, secretKey), one at a time as a
+// malloc'd UTF-8 text; empty when the page gives none. The URL defaults to the page's own origin.
+EM_JS(char*, brakkor_backend_setting, (int which), {
+  var answer = "";
+  try {
+    var settings = window.brakkorBackend || {};
+    if (which === 0) answer = String(settings.url || (location.origin + "/tracker"));
+    if (which === 1) answer = settings.gameId === undefined ? "" : String(settings.gameId);
+    if (which === 2) answer = settings.secretKey === undefined ? "" : String(settings.secretKey);
+  } catch (e) {
+    answer = "";
+  }
+  var size = lengthBytesUTF8(answer) + 1;
+  var text = _malloc(size);
+  stringToUTF8(answer, text, size);
+  return text;
+});
+// clang-format on
+
+namespace {
+
+std::string BackendSetting(int which) {
+  char* text = brakkor_backend_setting(which);
+  if (text == nullptr) return {};
+  std::string value(text);
+  std::free(text);
+  return value;
+}
+
+// Without a game id from the page the game plays offline, as it does everywhere.
+void ApplyBackendSettings() {
+  setenv("BRAKKOR_SERVER_URL", BackendSetting(0).c_str(), 1);
+  const std::string gameId = BackendSetting(1);
+  if (!gameId.empty()) setenv("BRAKKOR_GAME_ID", gameId.c_str(), 1);
+  const std::string secretKey = BackendSetting(2);
+  if (!secretKey.empty()) setenv("BRAKKOR_SECRET_KEY", secretKey.c_str(), 1);
+  App::BackendSettings::Apply(std::nullopt);
+}
+
+}  // namespace
+
 // The game in a browser page: the page's canvas, touch and mouse; content preloaded under /assets.
 int main() {
   App::GameBoot::SeedRandom(std::nullopt);
@@ -62,6 +106,7 @@ int main() {
     brakkor_show_failure(error.c_str());
     return 1;
   }
+  ApplyBackendSettings();
   boot.Boot(*platform);
   // Added after the platform's own render hook, so it runs once the frame is drawn.
   firstFrameHook = platform->context().AddHook(Engine::FramePhase::Render, [] {

@@ -183,7 +183,8 @@ std::vector<std::string> LayerMap::PlatformProblems(const fs::path& root) const 
   for (const std::string& file : SourceFiles(root)) {
     const bool platform = WithinAny(file, {"engine/platform", "app/desktop", "app/web",
                                            "tests/engine/platform", "tests/app/desktop", "tests/app/web"});
-    const bool service = WithinAny(file, {"server", "tests/server", "bench/server"});
+    const bool service =
+        WithinAny(file, {"server", "tests/server", "bench/server", "tests/support/loopback"});
     for (const Include& include : IncludesOf(root / file)) {
       if (!platform && std::regex_search(include.path, platformLibrary)) {
         problems.push_back(file + ":" + std::to_string(include.line) + ": platform library " + include.path +
@@ -191,7 +192,7 @@ std::vector<std::string> LayerMap::PlatformProblems(const fs::path& root) const 
       }
       if (!service && std::regex_search(include.path, serviceLibrary)) {
         problems.push_back(file + ":" + std::to_string(include.line) + ": service library " + include.path +
-                           " outside server/");
+                           " outside server/ and the tests' loopback server");
       }
     }
   }

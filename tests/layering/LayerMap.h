@@ -30,7 +30,8 @@ class LayerMap {
   // folder's targets depend on (directly or through their dependencies). Tests may include test helpers.
   std::vector<std::string> IncludeProblems(const std::filesystem::path& root) const;
   // Platform libraries (windowing, GL, the browser, HTTP clients) only under engine/platform and the
-  // programs that drive a platform; the service's libraries (HTTP server, databases) only in server/.
+  // programs that drive a platform; the service's libraries (HTTP server, databases) only in server/
+  // and the client tests' loopback server (tests/support/loopback).
   std::vector<std::string> PlatformProblems(const std::filesystem::path& root) const;
   // Stated dependencies point down the layers, the platforms are reached only from the platforms, the
   // programs and the tests, the service links nothing of the game, and there is no cycle.

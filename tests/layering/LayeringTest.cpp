@@ -121,6 +121,7 @@ TEST_F(LayerRules, PlatformAndServiceLibrariesAreKeptInTheirFolders) {
   Write("engine/platform/sdl/Window.cpp", "#include <SDL.h>\n#include <GLES3/gl3.h>\n");
   Write("app/desktop/main.cpp", "#include <SDL.h>\n");
   Write("server/Db.cpp", "#include <sqlite3.h>\n");
+  Write("tests/support/loopback/Server.cpp", "#include <httplib.h>\n");
   Write("game/a/Sneaky.cpp", "#include <SDL.h>\n#include <curl/curl.h>\n");
   Write("tq/Client.cpp", "#include <httplib.h>\n");
   const auto problems = map.PlatformProblems(_root);
@@ -130,7 +131,8 @@ TEST_F(LayerRules, PlatformAndServiceLibrariesAreKeptInTheirFolders) {
   EXPECT_EQ(
       problems[1],
       "game/a/Sneaky.cpp:2: platform library curl/curl.h outside engine/platform and the platform programs");
-  EXPECT_EQ(problems[2], "tq/Client.cpp:1: service library httplib.h outside server/");
+  EXPECT_EQ(problems[2],
+            "tq/Client.cpp:1: service library httplib.h outside server/ and the tests' loopback server");
 }
 
 TEST(LayerDependencies, EachBrokenRuleIsNamed) {

@@ -2,13 +2,18 @@
 
 #include <cmath>
 
+#include "engine/device/SystemInfo.h"
+#include "engine/device/SystemInfoProvider.h"
+#include "engine/net/Http.h"
+#include "engine/net/HttpClient.h"
+
 namespace Engine {
 
 namespace {
-Runtime::Options RuntimeOptions(HeadlessPlatform::Options options) {
+Runtime::Options RuntimeOptions(HeadlessPlatform::Options& options) {
   Runtime::Options runtime;
   runtime.storage = std::move(options.storage);
-  runtime.assetsDirectory = std::move(options.assetsDirectory);
+  runtime.assetsDirectory = options.assetsDirectory;
   runtime.platform = RuntimePlatform::Headless;
   return runtime;
 }
@@ -16,7 +21,32 @@ Runtime::Options RuntimeOptions(HeadlessPlatform::Options options) {
 
 HeadlessPlatform::HeadlessPlatform() : HeadlessPlatform(Options{}) {}
 
-HeadlessPlatform::HeadlessPlatform(Options options) : _runtime(RuntimeOptions(std::move(options))) {}
+HeadlessPlatform::HeadlessPlatform(Options options)
+    : _runtime(RuntimeOptions(options)),
+      _systemInfo(std::make_unique<NativeSystemInfo>(options.deviceDirectory)) {
+  _systemInfo->SetReachability(options.reachability);
+  _http = std::make_unique<CurlHttpClient>(std::move(options.http),
+                                           [this] { return context().Clock().RealtimeSinceStartup(); });
+  // Bound while this platform's context is current.
+  HttpClient* http = _http.get();
+  SystemInfoProvider* systemInfo = _systemInfo.get();
+  context().AddBinding(
+      [http, systemInfo] {
+        Http::Bind(http);
+        SystemInfo::Bind(systemInfo);
+      },
+      [http, systemInfo] {
+        if (Http::Bound() == http) Http::Bind(nullptr);
+        if (SystemInfo::Bound() == systemInfo) SystemInfo::Bind(nullptr);
+      });
+  context().AddHook(FramePhase::Input, [this] { _http->Poll(context().Clock().RealtimeSinceStartup()); });
+}
+
+HeadlessPlatform::~HeadlessPlatform() {
+  _runtime.Quit();
+  if (Http::Bound() == _http.get()) Http::Bind(nullptr);
+  if (SystemInfo::Bound() == _systemInfo.get()) SystemInfo::Bind(nullptr);
+}
 
 void HeadlessPlatform::Step(int frames, double seconds) {
   if (!std::isfinite(seconds) || seconds < 0.0) seconds = 0.0;

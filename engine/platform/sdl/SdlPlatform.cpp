@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/device/SystemInfo.h"
+#include "engine/device/SystemInfoProvider.h"
 #include "engine/log/Debug.h"
+#include "engine/net/Http.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/sdl/PngWriter.h"
 #include "engine/storage/FileStorageBackend.h"
 #include "engine/ui/PointerInput.h"
@@ -23,13 +27,17 @@ namespace Engine {
 
 namespace {
 
+std::string DataDirectory(const SdlPlatform::Options& options) {
+  if (options.memoryStorage) return {};
+  return options.dataDirectory.empty() ? FileStorageBackend::DefaultDirectory() : options.dataDirectory;
+}
+
 Runtime::Options RuntimeOptions(const SdlPlatform::Options& options) {
   Runtime::Options runtime;
   runtime.assetsDirectory = options.assetsDirectory;
   runtime.platform = RuntimePlatform::Desktop;
   if (!options.memoryStorage) {
-    std::string directory =
-        options.dataDirectory.empty() ? FileStorageBackend::DefaultDirectory() : options.dataDirectory;
+    std::string directory = DataDirectory(options);
     if (directory.empty()) {
       Debug::LogWarning("SdlPlatform: no data directory (HOME is not set): progress is kept in memory only");
     } else {
@@ -53,7 +61,30 @@ void SetAttributes(bool multisample) {
 }  // namespace
 
 SdlPlatform::SdlPlatform(Options options)
-    : _options(std::move(options)), _runtime(std::make_unique<Runtime>(RuntimeOptions(_options))) {}
+    : _options(std::move(options)),
+      _runtime(std::make_unique<Runtime>(RuntimeOptions(_options))),
+      _systemInfo(std::make_unique<NativeSystemInfo>(DataDirectory(_options))) {
+  if (_options.offline) _systemInfo->SetReachability(NetworkReachability::NotReachable);
+  CurlHttpClient::Options httpOptions;
+  httpOptions.caFile = _options.caFile;
+  // A fixed frame length may run ahead of the wall clock; answers must not time out in no time.
+  if (_options.fixedFrameSeconds > 0.0) httpOptions.pacing = CurlHttpClient::Pacing::FollowWallClock;
+  _http = std::make_unique<CurlHttpClient>(std::move(httpOptions),
+                                           [this] { return context().Clock().RealtimeSinceStartup(); });
+  // Bound while this platform's context is current.
+  HttpClient* http = _http.get();
+  SystemInfoProvider* systemInfo = _systemInfo.get();
+  context().AddBinding(
+      [http, systemInfo] {
+        Http::Bind(http);
+        SystemInfo::Bind(systemInfo);
+      },
+      [http, systemInfo] {
+        if (Http::Bound() == http) Http::Bind(nullptr);
+        if (SystemInfo::Bound() == systemInfo) SystemInfo::Bind(nullptr);
+      });
+  context().AddHook(FramePhase::Input, [this] { _http->Poll(context().Clock().RealtimeSinceStartup()); });
+}
 
 SdlPlatform::~SdlPlatform() {
   Quit();
@@ -64,6 +95,9 @@ SdlPlatform::~SdlPlatform() {
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_glContext));
   }
   if (_window) SDL_DestroyWindow(_window);
+  if (Http::Bound() == _http.get()) Http::Bind(nullptr);
+  if (SystemInfo::Bound() == _systemInfo.get()) SystemInfo::Bind(nullptr);
+  _http.reset();
   _runtime.reset();
   // SDL's video stays up (see Init): quitting it would unload the GL library.
 }

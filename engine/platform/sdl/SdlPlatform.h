@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/platform/gl/GlRenderer.h"
+#include "engine/platform/native/CurlHttpClient.h"
+#include "engine/platform/native/NativeSystemInfo.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/runtime/Runtime.h"
@@ -19,7 +21,8 @@ namespace Engine {
 // key/value store in a file in the user's data directory, and the frame loop. Each frame it turns the
 // window's events into the engine's (pointer samples, pause, focus, quit, Escape), runs the engine's
 // frame, draws it in the Render phase and presents it. The window keeps the screen size the engine
-// sees (Screen) equal to its drawable pixels.
+// sees (Screen) equal to its drawable pixels. HTTP goes through libcurl, polled at the start of each
+// frame; the device id is kept in the data directory beside the store.
 class SdlPlatform {
  public:
   // A 9:19.5 phone in screen points.
@@ -42,6 +45,9 @@ class SdlPlatform {
     // Shrink a window taller than the display's usable height, keeping its shape.
     bool fitDisplay = true;
     std::string font = DefaultFont;  // asset path of the UI font
+    // The network counts as unreachable whatever the machine's interfaces say.
+    bool offline = false;
+    std::string caFile;  // HTTPS: trust this CA file instead of the system's
   };
 
   explicit SdlPlatform(Options options);
@@ -93,6 +99,8 @@ class SdlPlatform {
 
   Options _options;
   std::unique_ptr<Runtime> _runtime;
+  std::unique_ptr<NativeSystemInfo> _systemInfo;
+  std::unique_ptr<CurlHttpClient> _http;
   FrameBuilder _builder;
   GlRenderer _gl;
   SdlInput _input;

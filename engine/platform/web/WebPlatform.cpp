@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/device/SystemInfo.h"
 #include "engine/log/Debug.h"
+#include "engine/net/Http.h"
 #include "engine/platform/web/LocalStorageBackend.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/Screen.h"
@@ -109,7 +111,20 @@ struct WebEvents {
 WebPlatform::WebPlatform(Options options)
     : _options(std::move(options)),
       _previousSink(Debug::SetSink(ToConsole)),
-      _runtime(std::make_unique<Runtime>(RuntimeOptions(_options))) {}
+      _runtime(std::make_unique<Runtime>(RuntimeOptions(_options))) {
+  // Bound while this platform's context is current.
+  HttpClient* http = &_http;
+  SystemInfoProvider* systemInfo = &_systemInfo;
+  _runtime->context().AddBinding(
+      [http, systemInfo] {
+        Http::Bind(http);
+        SystemInfo::Bind(systemInfo);
+      },
+      [http, systemInfo] {
+        if (Http::Bound() == http) Http::Bind(nullptr);
+        if (SystemInfo::Bound() == systemInfo) SystemInfo::Bind(nullptr);
+      });
+}
 
 WebPlatform::~WebPlatform() {
   if (!_quit && _runtime) _runtime->Quit();
@@ -120,6 +135,8 @@ WebPlatform::~WebPlatform() {
     emscripten_webgl_destroy_context(_glContext);
   }
   _runtime.reset();
+  if (Http::Bound() == &_http) Http::Bind(nullptr);
+  if (SystemInfo::Bound() == &_systemInfo) SystemInfo::Bind(nullptr);
   Debug::SetSink(std::move(_previousSink));
 }
 
@@ -229,8 +246,9 @@ void WebPlatform::Step() {
     return;
   }
   UpdateSizes();
-  _http.Poll();
-  _runtime->RunFrame((emscripten_get_now() - _startMs) / 1000.0);
+  const double now = (emscripten_get_now() - _startMs) / 1000.0;
+  _http.Poll(now);
+  _runtime->RunFrame(now);
 }
 
 void WebPlatform::Run() {

@@ -7,6 +7,7 @@
 #include "engine/platform/gl/GlRenderer.h"
 #include "engine/platform/web/WebHttp.h"
 #include "engine/platform/web/WebInput.h"
+#include "engine/platform/web/WebSystemInfo.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/runtime/Runtime.h"
 
@@ -49,6 +50,8 @@ class WebPlatform {
   FrameBuilder& frameBuilder() { return _builder; }
   // HTTP through the browser; its answers are handed out at the start of each frame.
   WebHttp& http() { return _http; }
+  // The device as the page sees it (bound as the engine's SystemInfo while this platform runs).
+  WebSystemInfo& systemInfo() { return _systemInfo; }
 
   // Hands the frame loop to the browser: Step on every animation frame. Does not return to the
   // caller (its stack is given up), so everything the game needs must live on the heap.
@@ -80,6 +83,7 @@ class WebPlatform {
   GlRenderer _gl;
   WebInput _input;
   WebHttp _http;
+  WebSystemInfo _systemInfo;
   int _glContext = 0;
   uint64_t _renderHook = 0;
   double _startMs = 0.0;

@@ -38,12 +38,21 @@ TEST(DesktopArguments, RefusesBadCommandLines) {
       {"--frames", "-5"},  {"--width", "10"},
       {"--height", "1e9"}, {"--seed", "-1"},
       {"--fullscreen"},    {"--frames"},
+      {"--server"},        {"--server", "--bot"},
   };
   for (const auto& args : bad) {
     auto parsed = DesktopArguments::Parse(args);
     EXPECT_FALSE(parsed.arguments) << args.front();
     EXPECT_FALSE(parsed.error.empty());
   }
+}
+
+TEST(DesktopArguments, TakesTheBackendsAddressAndTheOfflineSwitch) {
+  auto parsed = DesktopArguments::Parse({"--server", "http://127.0.0.1:8420/tracker", "--offline"}).arguments;
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->server, "http://127.0.0.1:8420/tracker");
+  EXPECT_TRUE(parsed->offline);
+  EXPECT_FALSE(DesktopArguments::Parse({}).arguments->offline);
 }
 
 }  // namespace

@@ -54,6 +54,9 @@ TEST(HeadlessArgumentsTest, ParsesOptionsAndRejectsBadInputWithAClearError) {
       {{"--upgrades", "3,2,5,"}, false, "--upgrades"},
       {{"--upgrades", "a,b,c"}, false, "--upgrades"},
       {{"--upgrades", "1,1,99999999999"}, false, "--upgrades"},
+      {{"--server", "http://127.0.0.1:9/tracker", "--offline"}, true, ""},
+      {{"--server"}, false, "--server needs a URL"},
+      {{"--server", "--offline"}, false, "--server needs a URL"},
   };
   for (const Case& c : cases) {
     auto result = HeadlessArguments::Parse(c.args);
@@ -68,6 +71,12 @@ TEST(HeadlessArgumentsTest, ParsesOptionsAndRejectsBadInputWithAClearError) {
   EXPECT_DOUBLE_EQ(parsed->frameSeconds, 0.02);
   EXPECT_EQ(parsed->seed, 42u);
   EXPECT_FALSE(parsed->PlaysLevel());
+  EXPECT_FALSE(parsed->server);
+  EXPECT_FALSE(parsed->offline);
+  parsed = HeadlessArguments::Parse({"--server", "https://tq.example/tracker", "--offline"}).arguments;
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->server, "https://tq.example/tracker");
+  EXPECT_TRUE(parsed->offline);
 }
 
 TEST(HeadlessArgumentsTest, TheDataDirectoryComesFromTheOptionThenTheEnvironmentElseMemory) {

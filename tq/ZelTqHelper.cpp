@@ -1,0 +1,43 @@
+#include "tq/ZelTqHelper.h"
+
+#include <cstdint>
+
+#include "engine/text/NumberParser.h"
+#include "utils/Json.h"
+
+namespace ZelkoTQ {
+
+ZelkoLog::ZelLog& ZelTqHelper::Log() {
+  static ZelkoLog::ZelLog log("ZelTqHelper", ZelkoLog::DebugLevels::Info);
+  return log;
+}
+
+bool ZelTqHelper::GetServerResult(std::string_view response, std::optional<ZelkoUtils::JsonObject>& result) {
+  const ZelkoUtils::JsonValue parsed = ZelkoUtils::Json::Deserialize(response);
+  result.reset();
+  if (parsed.IsObject()) result = parsed.AsObject();
+  int32_t code = -1;
+  const ZelkoUtils::JsonValue* value = result ? result->Find("ServerReturnCode") : nullptr;
+  if (value != nullptr) {
+    const std::optional<int32_t> read = Engine::NumberParser::ParseInt32(value->ToText());
+    code = read.value_or(0);
+    if (read && code == 0) return true;
+  }
+  std::string message = "Server Error! ServerReturnCode: " + std::to_string(code);
+  if (value != nullptr) message += " result[\"ServerReturnCode\"] = " + Clip(value->ToText());
+  Log().Error(message);
+  return false;
+}
+
+std::string ZelTqHelper::Shorten(std::string_view identifier) {
+  if (identifier.size() <= 8) return std::string(identifier.substr(0, identifier.size() / 2)) + "…";
+  return std::string(identifier.substr(0, 4)) + "…" + std::string(identifier.substr(identifier.size() - 2));
+}
+
+std::string ZelTqHelper::Clip(std::string_view text) {
+  constexpr size_t limit = 512;
+  if (text.size() <= limit) return std::string(text);
+  return std::string(text.substr(0, limit)) + "… (" + std::to_string(text.size()) + " bytes)";
+}
+
+}  // namespace ZelkoTQ

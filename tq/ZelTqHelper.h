@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "utils/JsonObject.h"
+#include "utils/ZelLog.h"
+
+namespace ZelkoTQ {
+
+// Reads the backend's answer envelope: a JSON object whose integer "ServerReturnCode" is 0 on success.
+class ZelTqHelper {
+ public:
+  // True for a success envelope. `result` receives the top-level object whenever the text is one,
+  // success or not.
+  static bool GetServerResult(std::string_view response, std::optional<ZelkoUtils::JsonObject>& result);
+
+  // An identifier cut for logs: its first four and last two characters.
+  static std::string Shorten(std::string_view identifier);
+  // A response text cut for logs, so a huge answer does not flood them.
+  static std::string Clip(std::string_view text);
+
+  // "ZelTqHelper", level Info.
+  static ZelkoLog::ZelLog& Log();
+};
+
+}  // namespace ZelkoTQ
