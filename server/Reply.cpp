@@ -9,6 +9,12 @@ Reply Reply::Ok(nlohmann::json members) {
   return reply;
 }
 
+Reply Reply::OkFor(int64_t playerId) {
+  Reply reply = Ok();
+  reply.playerId = playerId;
+  return reply;
+}
+
 Reply Reply::Error(Code code, Judged judged, const std::string& message) {
   Reply reply;
   reply.body = {{"ServerReturnCode", static_cast<int>(code)}, {"message", message}};

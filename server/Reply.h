@@ -25,6 +25,8 @@ class Reply {
   enum class Judged { ByEnvelope, ByStatus };
 
   static Reply Ok(nlohmann::json members = nlohmann::json::object());
+  // Success for a report of a known player (the access log names the player).
+  static Reply OkFor(int64_t playerId);
   static Reply Error(Code code, Judged judged, const std::string& message);
 
   int status = 200;

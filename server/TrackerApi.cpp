@@ -384,9 +384,7 @@ Reply TrackerApi::UpdateSession(const Form& form) {
         "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)",
         {playerId, duration, rewarded, interstitial, banner, bannerRevenue, interstitialRevenue,
          rewardedRevenue, Clock::NowMs()});
-    Reply reply = Reply::Ok();
-    reply.playerId = playerId;
-    return reply;
+    return Reply::OkFor(playerId);
   });
 }
 
@@ -447,9 +445,7 @@ Reply TrackerApi::UpdateSessionData(const Form& form) {
              item["c"].get<int64_t>(), item["r"].get<double>()});
       }
     }
-    Reply reply = Reply::Ok();
-    reply.playerId = playerId;
-    return reply;
+    return Reply::OkFor(playerId);
   });
 }
 
@@ -519,9 +515,7 @@ Reply TrackerApi::UpdatePlayerProgress(const Form& form) {
           {playerId, step["stepName"].get<std::string>(), step["stepCount"].get<int64_t>(),
            step["stepDuration"].get<int64_t>(), step["status"].get<int64_t>(), now});
     }
-    Reply reply = Reply::Ok();
-    reply.playerId = playerId;
-    return reply;
+    return Reply::OkFor(playerId);
   });
 }
 
@@ -631,9 +625,7 @@ Reply TrackerApi::PushAttributes(const Form& form) {
         "(player_id) "
         "DO UPDATE SET push_token = excluded.push_token, updated_at = excluded.updated_at",
         {playerId, token, Clock::NowMs()});
-    Reply reply = Reply::Ok();
-    reply.playerId = playerId;
-    return reply;
+    return Reply::OkFor(playerId);
   });
 }
 
@@ -652,9 +644,7 @@ Reply TrackerApi::AbTestAttributes(const Form& form) {
         "ON CONFLICT (player_id) DO UPDATE SET test_id = excluded.test_id, group_id = excluded.group_id, "
         "updated_at = excluded.updated_at",
         {playerId, testId, groupId, Clock::NowMs()});
-    Reply reply = Reply::Ok();
-    reply.playerId = playerId;
-    return reply;
+    return Reply::OkFor(playerId);
   });
 }
 
@@ -672,9 +662,7 @@ Reply TrackerApi::AdvertiserId(const Form& form) {
         "ON CONFLICT (player_id) DO UPDATE SET advertiser_id = excluded.advertiser_id, "
         "updated_at = excluded.updated_at",
         {playerId, advertiserId, Clock::NowMs()});
-    Reply reply = Reply::Ok();
-    reply.playerId = playerId;
-    return reply;
+    return Reply::OkFor(playerId);
   });
 }
 

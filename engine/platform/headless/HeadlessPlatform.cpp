@@ -6,6 +6,7 @@
 #include "engine/device/SystemInfoProvider.h"
 #include "engine/net/Http.h"
 #include "engine/net/HttpClient.h"
+#include "engine/platform/native/NativeServices.h"
 
 namespace Engine {
 
@@ -27,25 +28,12 @@ HeadlessPlatform::HeadlessPlatform(Options options)
   _systemInfo->SetReachability(options.reachability);
   _http = std::make_unique<CurlHttpClient>(std::move(options.http),
                                            [this] { return context().Clock().RealtimeSinceStartup(); });
-  // Bound while this platform's context is current.
-  HttpClient* http = _http.get();
-  SystemInfoProvider* systemInfo = _systemInfo.get();
-  context().AddBinding(
-      [http, systemInfo] {
-        Http::Bind(http);
-        SystemInfo::Bind(systemInfo);
-      },
-      [http, systemInfo] {
-        if (Http::Bound() == http) Http::Bind(nullptr);
-        if (SystemInfo::Bound() == systemInfo) SystemInfo::Bind(nullptr);
-      });
-  context().AddHook(FramePhase::Input, [this] { _http->Poll(context().Clock().RealtimeSinceStartup()); });
+  NativeServices::Attach(context(), *_http, *_systemInfo);
 }
 
 HeadlessPlatform::~HeadlessPlatform() {
   _runtime.Quit();
-  if (Http::Bound() == _http.get()) Http::Bind(nullptr);
-  if (SystemInfo::Bound() == _systemInfo.get()) SystemInfo::Bind(nullptr);
+  NativeServices::Detach(_http.get(), _systemInfo.get());
 }
 
 void HeadlessPlatform::Step(int frames, double seconds) {

@@ -10,6 +10,7 @@
 #include "engine/log/Debug.h"
 #include "engine/net/Http.h"
 #include "engine/net/HttpClient.h"
+#include "engine/platform/native/NativeServices.h"
 #include "engine/platform/sdl/PngWriter.h"
 #include "engine/storage/FileStorageBackend.h"
 #include "engine/ui/PointerInput.h"
@@ -71,19 +72,7 @@ SdlPlatform::SdlPlatform(Options options)
   if (_options.fixedFrameSeconds > 0.0) httpOptions.pacing = CurlHttpClient::Pacing::FollowWallClock;
   _http = std::make_unique<CurlHttpClient>(std::move(httpOptions),
                                            [this] { return context().Clock().RealtimeSinceStartup(); });
-  // Bound while this platform's context is current.
-  HttpClient* http = _http.get();
-  SystemInfoProvider* systemInfo = _systemInfo.get();
-  context().AddBinding(
-      [http, systemInfo] {
-        Http::Bind(http);
-        SystemInfo::Bind(systemInfo);
-      },
-      [http, systemInfo] {
-        if (Http::Bound() == http) Http::Bind(nullptr);
-        if (SystemInfo::Bound() == systemInfo) SystemInfo::Bind(nullptr);
-      });
-  context().AddHook(FramePhase::Input, [this] { _http->Poll(context().Clock().RealtimeSinceStartup()); });
+  NativeServices::Attach(context(), *_http, *_systemInfo);
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -95,8 +84,7 @@ SdlPlatform::~SdlPlatform() {
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_glContext));
   }
   if (_window) SDL_DestroyWindow(_window);
-  if (Http::Bound() == _http.get()) Http::Bind(nullptr);
-  if (SystemInfo::Bound() == _systemInfo.get()) SystemInfo::Bind(nullptr);
+  NativeServices::Detach(_http.get(), _systemInfo.get());
   _http.reset();
   _runtime.reset();
   // SDL's video stays up (see Init): quitting it would unload the GL library.
