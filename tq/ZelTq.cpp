@@ -28,14 +28,11 @@ ZelkoLog::ZelLog& ZelTq::Log() {
 }
 
 ZelTq::ZelTq(ZelTqGameSettings gameSettings) {
+  const bool persistent = gameSettings.PersistentProgressEnabled;
   GameSettings = std::move(gameSettings);
+  _sessionReporting = std::make_unique<ZelTqSessionReporting>();
   _liveTune = std::make_unique<ZelTqLiveTune>();
-  PlayerProgress();
-}
-
-ZelTqPlayerProgress& ZelTq::PlayerProgress() {
-  static ZelTqPlayerProgress progress;
-  return progress;
+  _playerProgress = std::make_unique<ZelTqPlayerProgress>(persistent);
 }
 
 RemoteSettings::ZelRemoteSettingsProvider& ZelTq::RemoteSettings() {
@@ -212,6 +209,8 @@ void ZelTq::ResetStaticState() {
   ++_generation;
   RemoteSettingsSlot().reset();
   _config.reset();
+  _playerProgress.reset();
+  _sessionReporting.reset();
   _liveTune.reset();
   GameSettings = {};
   PlayerId = 0;
