@@ -10,6 +10,7 @@
 #include "engine/routine/Wait.h"
 #include "engine/storage/Prefs.h"
 #include "engine/text/NumberFormatter.h"
+#include "engine/text/NumberParser.h"
 #include "tq/ZelTq.h"
 #include "tq/ZelTqControllerBase.h"
 #include "tq/ZelTqEndpoints.h"
@@ -182,8 +183,14 @@ void ZelTqSessionReporting::ReportSessionForNewMarketing(bool updateDuration) {
       // taken some of these.
       _log.Warning("Too many session entries wait for the backend; the duration is kept for later");
     } else {
-      const auto seconds =
+      // Two entries made within one second would share a key and, with equal durations, look like a
+      // resend to the service; a key's second is therefore never reused.
+      int64_t seconds =
           std::chrono::duration_cast<std::chrono::seconds>(ZelTq::ServerTimeNow().time_since_epoch()).count();
+      const std::optional<int64_t> last =
+          Engine::NumberParser::ParseInt64(Prefs::GetString(LastEntrySecondKey));
+      if (last && *last >= seconds && *last < std::numeric_limits<int64_t>::max()) seconds = *last + 1;
+      Prefs::SetString(LastEntrySecondKey, std::to_string(seconds));
       _log.Debug("NewSessionData: Duration: " + std::to_string(duration) +
                  ", ImpressionData: " + impressions + " ");
       pending.push_back(

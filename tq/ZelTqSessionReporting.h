@@ -41,6 +41,8 @@ class ZelTqSessionReporting {
   static constexpr const char* SentSessionDataKey = "tqSentImpressionData";
   static constexpr const char* UpdatedSessionDataKeysKey = "tqUpdatedSessionDataKeys";
   static constexpr const char* DurationKey = "tqSessionDuration";
+  // The second of the newest entry's key.
+  static constexpr const char* LastEntrySecondKey = "tqSessionEntrySecond";
   static constexpr int MaxEntriesPerRequest = 50;
   static constexpr int MaxPendingEntries = 500;
   // Keys waiting for their confirmation; the oldest go first beyond this (the entries are stored

@@ -71,9 +71,9 @@ class RealService : public ::testing::Test {
     return sent;
   }
   // What the service stored of the player: its "progress" and "sessions" lists among others.
-  nlohmann::json Stored(int64_t playerId) {
+  nlohmann::json Stored(int64_t playerId, int gameId = GameId) {
     const auto [status, body] =
-        service->AdminGet("/admin/games/" + std::to_string(GameId) + "/players/" + std::to_string(playerId));
+        service->AdminGet("/admin/games/" + std::to_string(gameId) + "/players/" + std::to_string(playerId));
     EXPECT_EQ(status, 200) << body;
     nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
     return json.is_discarded() ? nlohmann::json::object() : json;
