@@ -10,6 +10,7 @@
 #include "tq/ZelTqEndpoints.h"
 #include "tq/ZelTqHelper.h"
 #include "tq/ZelTqInitializeAnswer.h"
+#include "tq/ZelTqReporting.h"
 #include "utils/InternetConnectionController.h"
 
 namespace ZelkoTQ {
@@ -30,7 +31,7 @@ ZelkoLog::ZelLog& ZelTq::Log() {
 ZelTq::ZelTq(ZelTqGameSettings gameSettings) {
   const bool persistent = gameSettings.PersistentProgressEnabled;
   GameSettings = std::move(gameSettings);
-  _sessionReporting = std::make_unique<ZelTqSessionReporting>();
+  _reporting = std::make_unique<ZelTqReporting>();
   _liveTune = std::make_unique<ZelTqLiveTune>();
   _playerProgress = std::make_unique<ZelTqPlayerProgress>(persistent);
 }
@@ -210,7 +211,7 @@ void ZelTq::ResetStaticState() {
   RemoteSettingsSlot().reset();
   _config.reset();
   _playerProgress.reset();
-  _sessionReporting.reset();
+  _reporting.reset();
   _liveTune.reset();
   GameSettings = {};
   PlayerId = 0;

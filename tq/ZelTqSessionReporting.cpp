@@ -15,6 +15,7 @@
 #include "tq/ZelTqControllerBase.h"
 #include "tq/ZelTqEndpoints.h"
 #include "tq/ZelTqHelper.h"
+#include "tq/ZelTqIDFAController.h"
 
 namespace ZelkoTQ {
 
@@ -57,6 +58,10 @@ ZelTqSessionReporting::ZelTqSessionReporting() {
       _impressionDataCollection.emplace_back(
           item.AdNetwork.value_or("") + "_" + item.AdUnitFormat.value_or(""), item);
   }
+  _nativePromptConnection = ZelTqIDFAController::IDFANativeUiAuthorizationInitiated.Subscribe(
+      [this](bool atStart, bool, int) { OnNativeUiAuthorizationInitiated(atStart); });
+  _authorizationConnection = ZelTqIDFAController::AuthorizationStatusChanged.Subscribe(
+      [this](Models::IDFAAuthorizationStatus) { OnAuthorizationStatusChanged(); });
   std::weak_ptr<int> alive = _alive;
   ZelTqControllerBase::DoAfterInitialized([this, alive] {
     if (alive.expired()) return;
@@ -83,7 +88,12 @@ ZelTqSessionReporting::~ZelTqSessionReporting() {
 }
 
 void ZelTqSessionReporting::OnNativeUiAuthorizationInitiated(bool atStart) {
-  if (atStart) _stopwatch.Stop();
+  if (!atStart || !_stopwatch.IsRunning()) return;
+  _stopwatch.Stop();
+  // The prompt's own time is not play time, but what was played before it is: it waits in the
+  // stored duration for the next report, since the next status change restarts the timer from zero.
+  Prefs::SetInt(DurationKey,
+                ZelTqStopwatch::AddClamped(Prefs::GetInt(DurationKey), _stopwatch.ElapsedWholeSeconds()));
 }
 
 void ZelTqSessionReporting::OnAuthorizationStatusChanged() {

@@ -6,6 +6,7 @@
 #include "engine/storage/Prefs.h"
 #include "tests/tq/support/RealService.h"
 #include "tq/ZelTq.h"
+#include "tq/ZelTqIDFAController.h"
 #include "tq/ZelTqSessionReporting.h"
 
 namespace TqTest {
@@ -106,6 +107,22 @@ TEST_F(SessionReporting, PauseAndFocusLossReportThePlayedSecondsAndTheResumeStar
   world->platform->Pause(true);
   ASSERT_TRUE(world->StepUntil([&] { return DataSent().size() == 2 && NothingPending(); }, 3.0));
   EXPECT_EQ(StoredDurations(), (std::vector<int>{13, 5}));
+}
+
+TEST_F(SessionReporting, TheTrackingPromptAtStartIsNotPlayTimeAndAStatusChangeRestartsTheTimer) {
+  auto world = StartWorld(Options());
+  world->Step(30);
+  ZelkoTQ::ZelTqIDFAController::IDFANativeUiAuthorizationInitiated.Raise(true, true, 1);
+  EXPECT_FALSE(ZelTq::SessionReporting()->IsTimerRunning());
+  world->Step(100);  // the system prompt is up
+  ZelkoTQ::ZelTqIDFAController::AuthorizationStatusChanged.Raise(
+      ZelkoTQ::Models::IDFAAuthorizationStatus::Authorized);
+  EXPECT_TRUE(ZelTq::SessionReporting()->IsTimerRunning());
+  world->Step(72);
+  world->platform->Pause(true);
+  ASSERT_TRUE(world->StepUntil([&] { return DataSent().size() == 1 && NothingPending(); }, 3.0));
+  // 3 s before the prompt and 7.2 s after it; the 10 s of the prompt do not count.
+  EXPECT_EQ(StoredDurations(), (std::vector<int>{10}));
 }
 
 TEST_F(SessionReporting, AFailedSendKeepsTheEntryAndTheRetrySendsItWithNewerOnes) {
