@@ -69,6 +69,15 @@ ZelTqSessionReporting::ZelTqSessionReporting() {
         [this](bool paused) { HandleTimerAndReportSession(paused); });
     _focusConnection = ZelTqControllerBase::FocusStateChanged.Subscribe(
         [this](bool focused) { HandleTimerAndReportSession(!focused); });
+    // A quit that comes without a pause first (a desktop window closed) would take the last
+    // stretch with it; it waits in the stored duration for the next start instead.
+    _quitConnection = ZelTqControllerBase::ApplicationQuit.Subscribe([this] {
+      if (!_stopwatch.IsRunning()) return;
+      _stopwatch.Stop();
+      Prefs::SetInt(DurationKey,
+                    ZelTqStopwatch::AddClamped(Prefs::GetInt(DurationKey), _stopwatch.ElapsedWholeSeconds()));
+      _stopwatch.Reset();
+    });
     _stopwatch.Start();
   });
   ZelTq::DoAfterInitialized([this, alive] {

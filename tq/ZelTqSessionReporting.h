@@ -99,6 +99,7 @@ class ZelTqSessionReporting {
   Engine::Connection _authorizationConnection;
   Engine::Connection _pauseConnection;
   Engine::Connection _focusConnection;
+  Engine::Connection _quitConnection;
   std::shared_ptr<int> _alive = std::make_shared<int>(0);
   ZelkoLog::ZelLog _log{"ZelTqSessionReporting", ZelkoLog::DebugLevels::Debug};
 };
