@@ -322,6 +322,9 @@ Engine::Routine ZelTqPlayerProgress::SendProgressRoutine() {
     form.AddField("playerId", std::to_string(ZelTq::PlayerId));
     form.AddField("progress", ListJson(batch));
     form.AddField("progressKey", batchKey);
+    // The batch and its key reach the disk before the request can reach the service: a game killed
+    // after that sends the same batch under the same key again, which the service stores once.
+    Engine::Prefs::Save();
     self->Log.Debug("Sending UpdatePlayerProgress request");
     Engine::HttpRequest request = Engine::Http::PostForm(
         ZelTqEndpoints::Url(ZelTqEndpoints::UpdatePlayerProgress), form, RequestTimeoutSeconds);

@@ -237,6 +237,10 @@ Engine::Routine ZelTqSessionReporting::SendSessionData(std::vector<SentSessionDa
     std::vector<std::string> keys;
     for (const SentSessionData& entry : batch) keys.push_back(entry.Key);
     const std::string sessionData = SentSessionData::ContainerJson(batch);
+    // The entry reaches the disk before the request can reach the service: a game killed after that
+    // sends the same entry again, which the service stores once, instead of making a second one from
+    // a duration it had not yet seen reset.
+    Prefs::Save();
     self->_log.Debug("Sending Session Data:\n" + sessionData);
     Engine::HttpForm form = ZelTq::CreateRequest();
     form.AddField("playerId", std::to_string(ZelTq::PlayerId));
