@@ -8,10 +8,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/controllers/CrossfadeBehaviour.h"
 #include "game/enemies/EnemyBehaviour.h"
 #include "game/enemies/EnemySpawnController.h"
+#include "game/panels/GameOverPanel.h"
 #include "game/player/PlayerState.h"
 #include "game/profile/PlayerData.h"
 #include "game/punch/PlayerController.h"
@@ -68,6 +71,24 @@ std::string GameStateProbe::State(const Mapping& mapping) {
   ZelkoNavigation::PopupManager* popups = ZelkoNavigation::Nav::Popup();
   state["activePanel"] = panels != nullptr ? ContentTypeOf(panels->ActiveView.Get()) : std::string();
   state["activePopup"] = popups != nullptr ? ContentTypeOf(popups->ActiveView.Get()) : std::string();
+
+  // Where to tap to claim the game-over panel's reward, while that can be done (its centre on the
+  // page; the panel's canvas is an overlay, whose world units are screen pixels).
+  state["claim"] = nullptr;
+  for (const auto* panel : Engine::FindObjectsOfType<Game::Scripts::Views::Panels::GameOverPanel>()) {
+    const Engine::Button* claim = panel->ClaimButton();
+    if (claim == nullptr || !claim->IsActiveAndEnabled() || !claim->IsInteractable()) continue;
+    const auto* rect = claim->GetComponent<Engine::RectTransform>();
+    if (rect == nullptr) continue;
+    double x = 0.0, y = 0.0;
+    for (const Engine::Vector3& corner : rect->GetWorldCorners()) {
+      x += static_cast<double>(corner.x) / 4.0;
+      y += static_cast<double>(corner.y) / 4.0;
+    }
+    state["claim"] = {{"x", Finite(x * mapping.cssWidth / std::max(mapping.pixelWidth, 1))},
+                      {"y", Finite((static_cast<double>(mapping.pixelHeight) - y) * mapping.cssHeight /
+                                   std::max(mapping.pixelHeight, 1))}};
+  }
 
   // The cover between levels shows (and takes every touch).
   const auto* cover = CpiTemplate::Game::Scripts::Behaviours::CrossfadeBehaviour::Instance();
