@@ -32,6 +32,14 @@ using ZelkoTQ::ZelTqLiveTune;
 using Source = ZelTqLiveTune::LiveTuneSource;
 using Row = ServiceDatabase::Row;
 
+// A start with no connection, in the test's folder.
+TqWorld::Options Offline(const std::filesystem::path& folder) {
+  TqWorld::Options options;
+  options.folder = folder;
+  options.online = false;
+  return options;
+}
+
 constexpr int GameId = 42;
 constexpr const char* SecretKey = "a-development-key";
 
@@ -316,7 +324,7 @@ TEST_F(FpsSamplerTest, OutliersBeyondOneDeviationAreSkippedBoundariesIncluded) {
 
 TEST_F(FpsSamplerTest, FramesThatTookNoTimeGiveNoSample) {
   TempFolder folder;
-  TqWorld world({folder.path(), {}, false, true});
+  TqWorld world(Offline(folder.path()));
   ZelTqFpsSampler sampler;
   std::optional<float> average;
   // No wait between samples: every frame is one, and the frames of no duration are left out.
@@ -330,7 +338,7 @@ TEST_F(FpsSamplerTest, FramesThatTookNoTimeGiveNoSample) {
 
 TEST_F(FpsSamplerTest, AQualityFarOutOfRangeScalesTheScreenWithoutOverflow) {
   TempFolder folder;
-  TqWorld world({folder.path(), {}, false, true});
+  TqWorld world(Offline(folder.path()));
   world.Start();
   world.Step(3);
   ZelTqLiveTune& tune = *ZelTq::LiveTune();
