@@ -15,6 +15,7 @@
 #include "tq/ZelTqControllerBase.h"
 #include "tq/ZelTqEndpoints.h"
 #include "tq/ZelTqHelper.h"
+#include "tq/ZelTqIDFAController.h"
 
 namespace ZelkoTQ {
 
@@ -57,6 +58,10 @@ ZelTqSessionReporting::ZelTqSessionReporting() {
       _impressionDataCollection.emplace_back(
           item.AdNetwork.value_or("") + "_" + item.AdUnitFormat.value_or(""), item);
   }
+  _nativeUiConnection = ZelTqIDFAController::IDFANativeUiAuthorizationInitiated.Subscribe(
+      [this](bool atStart, bool, int) { OnNativeUiAuthorizationInitiated(atStart); });
+  _authorizationConnection = ZelTqIDFAController::AuthorizationStatusChanged.Subscribe(
+      [this](Models::IDFAAuthorizationStatus) { OnAuthorizationStatusChanged(); });
   std::weak_ptr<int> alive = _alive;
   ZelTqControllerBase::DoAfterInitialized([this, alive] {
     if (alive.expired()) return;

@@ -142,6 +142,20 @@ TEST_F(IDFAControllerTest, RemoteSettingsSwitchTheRequestAndTheCustomOverlay) {
   }
 }
 
+TEST_F(IDFAControllerTest, TheSystemPromptAtStartIsNoPlayTimeAndAnyAnswerRestartsTheTimer) {
+  TqWorld world(Offline(folder.path()));
+  world.Start();
+  ASSERT_TRUE(world.StepUntil([] { return ZelTqControllerBase::IsInitialized(); }));
+  ZelTqSessionReporting& sessions = *ZelTq::SessionReporting();
+  EXPECT_TRUE(sessions.IsTimerRunning());
+  ZelTqIDFAController::IDFANativeUiAuthorizationInitiated.Raise(false, true, 1);
+  EXPECT_TRUE(sessions.IsTimerRunning());
+  ZelTqIDFAController::IDFANativeUiAuthorizationInitiated.Raise(true, true, 1);
+  EXPECT_FALSE(sessions.IsTimerRunning());
+  ZelTqIDFAController::AuthorizationStatusChanged.Raise(Status::Denied);
+  EXPECT_TRUE(sessions.IsTimerRunning());
+}
+
 TEST_F(IDFAControllerTest, TheControllerAsksAtStartUpUnlessTheRemoteFlagIsOff) {
   for (bool onInitialize : {true, false}) {
     SCOPED_TRACE(onInitialize);
