@@ -31,7 +31,9 @@ ZelkoLog::ZelLog& ZelTq::Log() {
 ZelTq::ZelTq(ZelTqGameSettings gameSettings) {
   const bool persistent = gameSettings.PersistentProgressEnabled;
   GameSettings = std::move(gameSettings);
+  // The reporting facade first, then the session reporting it passes the ad events on to.
   _reporting = std::make_unique<ZelTqReporting>();
+  _sessionReporting = std::make_unique<ZelTqSessionReporting>();
   _liveTune = std::make_unique<ZelTqLiveTune>();
   _playerProgress = std::make_unique<ZelTqPlayerProgress>(persistent);
 }
@@ -211,6 +213,7 @@ void ZelTq::ResetStaticState() {
   RemoteSettingsSlot().reset();
   _config.reset();
   _playerProgress.reset();
+  _sessionReporting.reset();
   _reporting.reset();
   _liveTune.reset();
   GameSettings = {};

@@ -50,7 +50,19 @@ ZelTqReporting::ZelTqReporting() {
     _authorizationConnection = ZelTqIDFAController::AuthorizationStatusChanged.Subscribe(
         [this](Models::IDFAAuthorizationStatus status) { OnAuthorizationStatusChanged(status); });
   }
-  _sessionReporting = std::make_unique<ZelTqSessionReporting>();
+}
+
+void ZelTqReporting::SaveAdWatched(const Models::UpdateSession::ImpressionData& impressionData) {
+  if (ZelTqSessionReporting* sessions = ZelTq::SessionReporting()) sessions->SaveAdWatched(impressionData);
+}
+
+void ZelTqReporting::SaveAdWatched(ZelkoUtils::Models::AdFormat adFormat) {
+  if (ZelTqSessionReporting* sessions = ZelTq::SessionReporting()) sessions->SaveAdWatched(adFormat);
+}
+
+void ZelTqReporting::UpdateEstimatedAdRevenue(double revenue, ZelkoUtils::Models::AdFormat adFormat) {
+  if (ZelTqSessionReporting* sessions = ZelTq::SessionReporting())
+    sessions->UpdateEstimatedAdRevenue(revenue, adFormat);
 }
 
 bool ZelTqReporting::IsPaymentInProgress() const {

@@ -1,15 +1,15 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/core/Connection.h"
 #include "engine/routine/Routine.h"
 #include "tq/Models/IDFAAuthorizationStatus.h"
-#include "tq/ZelTqSessionReporting.h"
+#include "tq/Models/UpdateSession/ImpressionData.h"
 #include "utils/JsonObject.h"
+#include "utils/Models/AdFormat.h"
 #include "utils/ZelLog.h"
 
 namespace ZelkoTQ {
@@ -37,6 +37,8 @@ class ZelTqReporting {
   static constexpr const char* PushRetryKey = "ZelTqReporting.PushTokenRetry";
   static constexpr const char* AdvertisingIdRetryKey = "ZelTqReporting.AdvertisingIdRetry";
 
+  // Subscribes to the advertising id (and to the authorization status while it is undetermined).
+  // The facade set-up creates the session reporting right after it (ZelTq::SessionReporting()).
   ZelTqReporting();
   ZelTqReporting(const ZelTqReporting&) = delete;
   ZelTqReporting& operator=(const ZelTqReporting&) = delete;
@@ -46,6 +48,11 @@ class ZelTqReporting {
   void Payment(bool isSubscription, std::string receipt, bool userInitiated, std::optional<double> price,
                std::optional<std::string> currency, PaymentCallback callback);
   bool IsPaymentInProgress() const;
+
+  // The game's ad events, passed on unchanged to the session reporting.
+  void SaveAdWatched(const Models::UpdateSession::ImpressionData& impressionData);
+  void SaveAdWatched(ZelkoUtils::Models::AdFormat adFormat);
+  void UpdateEstimatedAdRevenue(double revenue, ZelkoUtils::Models::AdFormat adFormat);
   // Sends the stored conversion data once per install.
   void UpdatePlayerAttribution();
   // Sends the push token once per install (the OneSignal id is only logged).
@@ -57,16 +64,6 @@ class ZelTqReporting {
   // The last successful attribution answer.
   static const ZelkoUtils::JsonObject& AppsFlyerAttributionParameters() {
     return _appsFlyerAttributionParameters;
-  }
-
-  // Session reporting, made by this facade's constructor; the three ad calls go to it unchanged.
-  ZelTqSessionReporting* SessionReporting() const { return _sessionReporting.get(); }
-  void SaveAdWatched(const Models::UpdateSession::ImpressionData& impressionData) {
-    _sessionReporting->SaveAdWatched(impressionData);
-  }
-  void SaveAdWatched(ZelkoUtils::Models::AdFormat adFormat) { _sessionReporting->SaveAdWatched(adFormat); }
-  void UpdateEstimatedAdRevenue(double revenue, ZelkoUtils::Models::AdFormat adFormat) {
-    _sessionReporting->UpdateEstimatedAdRevenue(revenue, adFormat);
   }
 
   static void ResetStaticState();
@@ -89,7 +86,6 @@ class ZelTqReporting {
   void ScheduleRetry(const char* key, std::function<void()> action);
 
   static inline ZelkoUtils::JsonObject _appsFlyerAttributionParameters;
-  std::unique_ptr<ZelTqSessionReporting> _sessionReporting;
   Engine::Connection _advertisingIdConnection;
   Engine::Connection _authorizationConnection;
 };

@@ -58,7 +58,7 @@ ZelTqSessionReporting::ZelTqSessionReporting() {
       _impressionDataCollection.emplace_back(
           item.AdNetwork.value_or("") + "_" + item.AdUnitFormat.value_or(""), item);
   }
-  _nativePromptConnection = ZelTqIDFAController::IDFANativeUiAuthorizationInitiated.Subscribe(
+  _nativeUiConnection = ZelTqIDFAController::IDFANativeUiAuthorizationInitiated.Subscribe(
       [this](bool atStart, bool, int) { OnNativeUiAuthorizationInitiated(atStart); });
   _authorizationConnection = ZelTqIDFAController::AuthorizationStatusChanged.Subscribe(
       [this](Models::IDFAAuthorizationStatus) { OnAuthorizationStatusChanged(); });

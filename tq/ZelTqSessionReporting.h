@@ -95,7 +95,7 @@ class ZelTqSessionReporting {
   // Keyed by ad network + "_" + ad unit format, in the order first seen.
   std::vector<std::pair<std::string, ImpressionData>> _impressionDataCollection;
   uint64_t _legacyRequests = 0;
-  Engine::Connection _nativePromptConnection;
+  Engine::Connection _nativeUiConnection;
   Engine::Connection _authorizationConnection;
   Engine::Connection _pauseConnection;
   Engine::Connection _focusConnection;
