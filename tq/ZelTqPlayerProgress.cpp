@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <string_view>
 
 #include "coroutine/CoroutineController.h"
 #include "engine/net/Http.h"
@@ -43,7 +44,9 @@ std::string ListJson(const std::vector<PlayerProgress>& records) {
 
 // Records of a stored dictionary or list; nullopt when the text is not one.
 std::optional<std::vector<PlayerProgress>> ParseRecords(const std::string& text, bool dictionary) {
-  const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+  // Read through string_view iterators, as the rest of the game does: one parser in the build.
+  const std::string_view view = text;
+  const nlohmann::json json = nlohmann::json::parse(view.begin(), view.end(), nullptr, false);
   if (json.is_discarded()) return std::nullopt;
   const nlohmann::json* values = &json;
   if (dictionary) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace ZelkoTQ::Models::UpdateSession {
 
@@ -59,7 +60,9 @@ std::string ImpressionData::ContainerJson(const std::vector<ImpressionData>& lis
 }
 
 std::optional<std::vector<ImpressionData>> ImpressionData::ParseContainer(const std::string& text) {
-  const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+  // Read through string_view iterators, as the rest of the game does: one parser in the build.
+  const std::string_view view = text;
+  const nlohmann::json json = nlohmann::json::parse(view.begin(), view.end(), nullptr, false);
   if (json.is_discarded() || !json.is_object()) return std::nullopt;
   std::vector<ImpressionData> list;
   const auto items = json.find("impressionDataList");

@@ -1,6 +1,7 @@
 #include "tq/Models/UpdateSession/SentSessionData.h"
 
 #include <limits>
+#include <string_view>
 
 namespace ZelkoTQ::Models::UpdateSession {
 
@@ -35,7 +36,9 @@ std::string SentSessionData::ContainerJson(const std::vector<SentSessionData>& l
 }
 
 std::optional<std::vector<SentSessionData>> SentSessionData::ParseContainer(const std::string& text) {
-  const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+  // Read through string_view iterators, as the rest of the game does: one parser in the build.
+  const std::string_view view = text;
+  const nlohmann::json json = nlohmann::json::parse(view.begin(), view.end(), nullptr, false);
   if (json.is_discarded() || !json.is_object()) return std::nullopt;
   std::vector<SentSessionData> list;
   const auto items = json.find("impressionDataList");
