@@ -231,22 +231,24 @@ void ZelTqSessionReporting::ReportSessionForNewMarketing(bool updateDuration) {
 }
 
 Engine::Routine ZelTqSessionReporting::SendSessionData(std::vector<SentSessionData> batch, int32_t duration) {
-  return [](ZelTqSessionReporting* self, std::weak_ptr<int> alive, std::vector<SentSessionData> batch,
-            int32_t duration) -> Engine::Routine {
+  std::vector<std::string> keys;
+  for (const SentSessionData& entry : batch) keys.push_back(entry.Key);
+  const std::string sessionData = SentSessionData::ContainerJson(batch);
+  // The entry reaches the disk before the request can reach the service: a game killed after that
+  // sends the same entry again, which the service stores once, instead of making a second one from
+  // a duration it had not yet seen reset.
+  Prefs::Save();
+  _log.Debug("Sending Session Data:\n" + sessionData);
+  Engine::HttpForm form = ZelTq::CreateRequest();
+  form.AddField("playerId", std::to_string(ZelTq::PlayerId));
+  form.AddField("sessionData", sessionData);
+  // Sent now rather than from the routine's first step: a report made as the game goes to the
+  // background leaves before the frames stop (a hidden page gets none).
+  Engine::HttpRequest sent = Engine::Http::PostForm(ZelTqEndpoints::Url(ZelTqEndpoints::UpdateSessionData),
+                                                    form, RequestTimeoutSeconds);
+  return [](ZelTqSessionReporting* self, std::weak_ptr<int> alive, std::vector<std::string> keys,
+            Engine::HttpRequest request, int32_t duration) -> Engine::Routine {
     if (alive.expired()) co_return;
-    std::vector<std::string> keys;
-    for (const SentSessionData& entry : batch) keys.push_back(entry.Key);
-    const std::string sessionData = SentSessionData::ContainerJson(batch);
-    // The entry reaches the disk before the request can reach the service: a game killed after that
-    // sends the same entry again, which the service stores once, instead of making a second one from
-    // a duration it had not yet seen reset.
-    Prefs::Save();
-    self->_log.Debug("Sending Session Data:\n" + sessionData);
-    Engine::HttpForm form = ZelTq::CreateRequest();
-    form.AddField("playerId", std::to_string(ZelTq::PlayerId));
-    form.AddField("sessionData", sessionData);
-    Engine::HttpRequest request = Engine::Http::PostForm(
-        ZelTqEndpoints::Url(ZelTqEndpoints::UpdateSessionData), form, RequestTimeoutSeconds);
     co_yield request;
     if (alive.expired()) co_return;
     const Engine::HttpResponse& response = request.Response();
@@ -284,8 +286,8 @@ Engine::Routine ZelTqSessionReporting::SendSessionData(std::vector<SentSessionDa
         if (!alive.expired()) self->ReportSession(0, false);
       });
     }
-  }(this, _alive, std::move(batch), duration)
-                                     .Named(ReportRoutineKey);
+  }(this, _alive, std::move(keys), std::move(sent), duration)
+                                                                  .Named(ReportRoutineKey);
 }
 
 std::vector<std::string> ZelTqSessionReporting::SplitKeys(const std::string& text) {
