@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -64,8 +65,12 @@ class LiveTuneTest : public ::testing::Test {
         std::string(R"({"ServerReturnCode":0,"playerId":5,"gameSettings":"{\"liveTuneEnabled\":)") +
         (liveTuneEnabled ? "true" : "false") + "}\"" + (qualityMember.empty() ? "" : "," + qualityMember) +
         "}";
-    front.SetHandler([answer, port](const LoopbackServer::Request& request) {
+    front.SetHandler([this, answer, port](const LoopbackServer::Request& request) {
       if (request.path == "/tracker/initialize") return LoopbackServer::Answer{200, answer, false};
+      {
+        std::lock_guard<std::mutex> lock(performanceMutex);
+        if (request.path == "/tracker/performance" && performanceAnswer) return *performanceAnswer;
+      }
       return LoopbackServer::Forward(port, request);
     });
     TqWorld::Options options;
@@ -116,6 +121,8 @@ class LiveTuneTest : public ::testing::Test {
   std::unique_ptr<ServiceProcess> service;
   LoopbackServer front{[](const LoopbackServer::Request&) { return LoopbackServer::Answer{503, "", false}; }};
   std::unique_ptr<TqWorld> world;
+  std::mutex performanceMutex;
+  std::optional<LoopbackServer::Answer> performanceAnswer;  // none: the service's own
   std::vector<int> applied;
   std::vector<std::tuple<int, int, Source>> completed;
   Engine::Connection applying;
@@ -305,6 +312,43 @@ TEST_F(LiveTuneTest, GoingBackALittleToAMeasuredSettingReportsOnce) {
   Run(
       30.0f, [] { return false; }, 2.0);
   EXPECT_EQ(PerformanceBodies().size(), 1u);
+}
+
+TEST_F(LiveTuneTest, APerformanceReportIsSentOnceWhateverTheAnswer) {
+  Start(false, "");
+  struct Case {
+    const char* name;
+    std::optional<LoopbackServer::Answer> answer;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"service", std::nullopt, "Performance report is sent!"},
+      {"500", LoopbackServer::Answer{500, "busy", false},
+       "Performance report REJECTED! responseCode: 500 errorCode: busy"},
+      {"-1", LoopbackServer::Answer{200, R"({"ServerReturnCode":-1})", false},
+       "Server Error! ServerReturnCode: -1"},
+      {"garbage", LoopbackServer::Answer{200, "\x01not json{", false}, "Server Error! ServerReturnCode: -1"},
+  };
+  size_t sent = 0;
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    {
+      std::lock_guard<std::mutex> lock(performanceMutex);
+      performanceAnswer = test.answer;
+    }
+    world->log.Clear();
+    tune().ReportPerformance(7, -1, 58);
+    ASSERT_TRUE(Run(
+        60.0f, [&] { return world->log.Contains(test.logged); }, 5.0));
+    EXPECT_EQ(test.answer.has_value(), !world->log.Contains("Performance report is sent!"));
+    // Never retried.
+    Run(
+        60.0f, [] { return false; }, 12.0);
+    EXPECT_EQ(PerformanceBodies().size(), ++sent);
+  }
+  EXPECT_EQ(ServiceDatabase(serviceFolder.path().string())
+                .Query("SELECT quality_setting, initial_fps, final_fps FROM performance_reports"),
+            (std::vector<Row>{{"7", "-1", "58"}}));
 }
 
 // Without the live tuner's service: the sampler's arithmetic and its frames.
