@@ -44,9 +44,19 @@ int32_t TruncateToInt32(double value) {
   return static_cast<int32_t>(truncated);
 }
 
+// The text with the player id cut down (ids are shortened in logs).
+std::string ForLog(std::string text) {
+  if (ZelTq::PlayerId == 0) return text;
+  const std::string id = std::to_string(ZelTq::PlayerId);
+  const std::string shortened = ZelTqHelper::Shorten(id);
+  for (size_t at = text.find(id); at != std::string::npos; at = text.find(id, at + shortened.size()))
+    text.replace(at, id.size(), shortened);
+  return text;
+}
+
 std::string Failed(const char* name, const Engine::HttpResponse& response) {
   return std::string(name) + " FAILED!\nresponseCode: " + std::to_string(response.status) +
-         "\nerror: " + response.error + "\ntext: " + ZelTqHelper::Clip(response.body);
+         "\nerror: " + response.error + "\ntext: " + ForLog(ZelTqHelper::Clip(response.body));
 }
 
 }  // namespace
@@ -238,7 +248,7 @@ Engine::Routine ZelTqSessionReporting::SendSessionData(std::vector<SentSessionDa
   // sends the same entry again, which the service stores once, instead of making a second one from
   // a duration it had not yet seen reset.
   Prefs::Save();
-  _log.Debug("Sending Session Data:\n" + sessionData);
+  _log.Debug("Sending Session Data:\n" + ForLog(sessionData));
   Engine::HttpForm form = ZelTq::CreateRequest();
   form.AddField("playerId", std::to_string(ZelTq::PlayerId));
   form.AddField("sessionData", sessionData);
@@ -329,7 +339,7 @@ Engine::Routine ZelTqSessionReporting::NotifyServerRoutine() {
     }
     const std::string keys = Prefs::GetString(UpdatedSessionDataKeysKey);
     if (keys.empty()) co_return;
-    self->_log.Debug("Sending UpdateSessionDataSuccess with: " + keys);
+    self->_log.Debug("Sending UpdateSessionDataSuccess with: " + ForLog(keys));
     Engine::HttpForm form = ZelTq::CreateRequest();
     form.AddField("keys", keys);
     Engine::HttpRequest request = Engine::Http::PostForm(

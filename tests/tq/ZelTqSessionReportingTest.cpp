@@ -77,6 +77,16 @@ TEST_F(SessionReporting, EveryThirtySecondsOfGameTimeAnEntryIsSentStoredAndConfi
             R"({"impressionDataList":[{"k":")" + key +
                 R"(","d":30,"i":"{\"impressionDataList\":[{\"g\":null,\"n\":\"NaN\",\"f\":null,)"
                 R"(\"c\":2,\"r\":0.0}]}"}]})");
+  // The player id is shortened where the entries and their keys are logged.
+  int logged = 0;
+  for (const std::string& line : world->log.Texts(Engine::LogType::Warning)) {
+    if (line.find("Sending Session Data") != std::string::npos ||
+        line.find("Sending UpdateSessionDataSuccess") != std::string::npos) {
+      ++logged;
+      EXPECT_EQ(line.find(std::to_string(ZelTq::PlayerId)), std::string::npos) << line;
+    }
+  }
+  EXPECT_EQ(logged, 2);
   const auto confirmations = Sent(SuccessPath);
   ASSERT_EQ(confirmations.size(), 1u);
   EXPECT_EQ(confirmations[0].back(), (std::pair<std::string, std::string>{"keys", key}));
