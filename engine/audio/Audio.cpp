@@ -53,7 +53,7 @@ void Audio::Play(std::string_view name, float gain) {
   auto found = state.clips.find(name);
   if (found == state.clips.end()) {
     if (state.reportedMissing.insert(std::string(name)).second)
-      Debug::LogWarning("Audio: no clip named \"" + std::string(name) + "\"");
+      Debug::Log("Audio: no clip named \"" + std::string(name) + "\"; it is not played");
     return;
   }
   if (!state.output) return;

@@ -16,7 +16,8 @@ class Audio {
   // Registers the clip under its name; a second clip of the name replaces the first.
   static void Register(std::shared_ptr<const AudioClip> clip);
   static std::shared_ptr<const AudioClip> Find(std::string_view name);
-  // Plays the named clip at this gain (clamped to 0..1). An unknown name is logged once and ignored.
+  // Plays the named clip at this gain (clamped to 0..1). An unknown name is logged once (not as a
+  // warning: scenes built without the game's sounds, as tests build them, play none) and ignored.
   static void Play(std::string_view name, float gain = 1.0f);
 
   // The platform binds its output while its context is current (it must outlive the binding);
