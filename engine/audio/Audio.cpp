@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
@@ -16,10 +15,17 @@
 namespace Engine {
 namespace {
 
+// A game has a handful of clips: a list searched by name is all they need (and small on the web).
 struct AudioState {
-  std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips;
-  std::set<std::string, std::less<>> reportedMissing;
+  std::vector<std::shared_ptr<const AudioClip>> clips;
+  std::vector<std::string> reportedMissing;
   AudioOutput* output = nullptr;
+
+  const std::shared_ptr<const AudioClip>* Find(std::string_view name) const {
+    for (const auto& clip : clips)
+      if (clip->Name() == name) return &clip;
+    return nullptr;
+  }
 };
 
 AudioState& NoContextState() {
@@ -38,26 +44,34 @@ const StaticFacades::Registrar registrar("Engine::Audio", [] { NoContextState() 
 
 void Audio::Register(std::shared_ptr<const AudioClip> clip) {
   if (!clip) return;
-  const std::string name = clip->Name();
-  State().clips[name] = std::move(clip);
+  AudioState& state = State();
+  for (auto& known : state.clips) {
+    if (known->Name() == clip->Name()) {
+      known = std::move(clip);
+      return;
+    }
+  }
+  state.clips.push_back(std::move(clip));
 }
 
 std::shared_ptr<const AudioClip> Audio::Find(std::string_view name) {
-  AudioState& state = State();
-  auto found = state.clips.find(name);
-  return found == state.clips.end() ? nullptr : found->second;
+  const auto* found = State().Find(name);
+  return found ? *found : nullptr;
 }
 
 void Audio::Play(std::string_view name, float gain) {
   AudioState& state = State();
-  auto found = state.clips.find(name);
-  if (found == state.clips.end()) {
-    if (state.reportedMissing.insert(std::string(name)).second)
+  const auto* found = state.Find(name);
+  if (!found) {
+    if (std::find(state.reportedMissing.begin(), state.reportedMissing.end(), name) ==
+        state.reportedMissing.end()) {
+      state.reportedMissing.emplace_back(name);
       Debug::Log("Audio: no clip named \"" + std::string(name) + "\"; it is not played");
+    }
     return;
   }
   if (!state.output) return;
-  state.output->Play(found->second, std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 0.0f);
+  state.output->Play(*found, std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 0.0f);
 }
 
 void Audio::Bind(AudioOutput* output) {
