@@ -17,7 +17,8 @@ EM_JS(void, brakkor_audio_listen, (), {
   if (Module.brakkorAudio) return;
   var AudioContextType = window.AudioContext || window.webkitAudioContext;
   if (!AudioContextType) return;
-  var audio = { context: null, node: null };
+  // `frames` and `peak` say what was played (the browser tests read them).
+  var audio = { context: null, node: null, frames: 0, peak: 0 };
   Module.brakkorAudio = audio;
   var events = ['touchend', 'mousedown', 'pointerup', 'keydown'];
   function start() {
@@ -30,6 +31,8 @@ EM_JS(void, brakkor_audio_listen, (), {
           var pointer = _brakkor_web_audio_pull(out.length, audio.context.sampleRate | 0);
           if (pointer) out.set(HEAPF32.subarray(pointer >> 2, (pointer >> 2) + out.length));
           else out.fill(0);
+          audio.frames += out.length;
+          for (var i = 0; i < out.length; ++i) audio.peak = Math.max(audio.peak, Math.abs(out[i]));
         };
         audio.node.connect(audio.context.destination);
       }
