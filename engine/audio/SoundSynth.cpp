@@ -11,11 +11,6 @@ namespace {
 constexpr float Pi = 3.14159265358979f;
 constexpr float TailSeconds = 0.01f;
 
-float Sweep(float from, float to, float t) {
-  if (from <= 0.0f || to <= 0.0f) return from + (to - from) * t;
-  return from * std::pow(to / from, t);
-}
-
 float OnePoleCoefficient(float hz, int sampleRate) {
   return 1.0f - std::exp(-2.0f * Pi * hz / static_cast<float>(sampleRate));
 }
@@ -50,38 +45,63 @@ float Oscillator(SynthLayer::Wave wave, float phase, Noise& noise) {
   return 0.0f;
 }
 
-float Envelope(const SynthLayer& layer, float t) {
-  if (t < 0.0f) return 0.0f;
-  if (t < layer.attack) return t / layer.attack;
-  t -= layer.attack;
-  if (t < layer.hold) return 1.0f;
-  t -= layer.hold;
-  if (t >= layer.decay) return 0.0f;
-  // -60 dB at the end of the decay, then the last step to zero is left to the mixer's fade.
-  return std::exp(-6.9f * t / layer.decay);
-}
+// A value swept from `from` to `to` over `count` steps: exponentially when both are positive (a pitch,
+// a cutoff), linearly otherwise; one multiplication or addition a step instead of a pow.
+class Sweeper {
+ public:
+  Sweeper(float from, float to, size_t count) : _value(from) {
+    const float steps = static_cast<float>(std::max<size_t>(count, 1));
+    _exponential = from > 0.0f && to > 0.0f;
+    _step = _exponential ? std::pow(to / from, 1.0f / steps) : (to - from) / steps;
+  }
+  float Next() {
+    const float value = _value;
+    _value = _exponential ? _value * _step : _value + _step;
+    return value;
+  }
+
+ private:
+  float _value;
+  float _step;
+  bool _exponential;
+};
 
 void RenderLayer(const SynthLayer& layer, int sampleRate, uint32_t seed, std::vector<float>& out) {
   Noise noise(seed);
   const float rate = static_cast<float>(sampleRate);
-  const float body = layer.attack + layer.hold + layer.decay;
   const auto first = static_cast<size_t>(layer.delay * rate);
-  const auto count = static_cast<size_t>(body * rate);
+  const auto attack = std::max<size_t>(static_cast<size_t>(layer.attack * rate), 1);
+  const auto hold = static_cast<size_t>(layer.hold * rate);
+  const auto decay = std::max<size_t>(static_cast<size_t>(layer.decay * rate), 1);
+  const size_t count = attack + hold + decay;
+  Sweeper pitch(layer.startHz, layer.endHz, count);
+  const bool lowpass = layer.lowpassStartHz > 0.0f;
+  Sweeper cutoff(lowpass ? layer.lowpassStartHz : 1.0f, lowpass ? std::max(layer.lowpassEndHz, 1.0f) : 1.0f,
+                 count);
   const float hp = layer.highpassHz > 0.0f ? OnePoleCoefficient(layer.highpassHz, sampleRate) : 0.0f;
-  float phase = 0.0f, low1 = 0.0f, low2 = 0.0f, highState = 0.0f;
+  // The decay falls to -60 dB over its length; the last step to zero is left to the mixer's fade.
+  const float fall = std::exp(-6.9f / static_cast<float>(decay));
+  float level = 0.0f, phase = 0.0f, low1 = 0.0f, low2 = 0.0f, highState = 0.0f, a = 0.0f;
   for (size_t i = 0; i < count && first + i < out.size(); ++i) {
-    const float t = static_cast<float>(i) / rate;
-    const float progress = body > 0.0f ? t / body : 1.0f;
-    float hz = Sweep(layer.startHz, layer.endHz, progress);
-    if (layer.vibratoHz > 0.0f)
-      hz *= std::pow(2.0f, layer.vibratoSemitones / 12.0f * std::sin(2.0f * Pi * layer.vibratoHz * t));
+    if (i < attack)
+      level = static_cast<float>(i) / static_cast<float>(attack);
+    else if (i < attack + hold)
+      level = 1.0f;
+    else
+      level = i == attack + hold ? 1.0f : level * fall;
+    float hz = pitch.Next();
+    if (layer.vibratoHz > 0.0f) {
+      const float t = static_cast<float>(i) / rate;
+      hz *= std::exp2(layer.vibratoSemitones / 12.0f * std::sin(2.0f * Pi * layer.vibratoHz * t));
+    }
     phase += hz / rate;
     phase -= std::floor(phase);
     float value = Oscillator(layer.wave, phase, noise);
-    if (layer.lowpassStartHz > 0.0f) {
+    const float cut = cutoff.Next();
+    if (lowpass) {
       // Two one-pole stages: a gentle 12 dB per octave, enough to shape noise into a whoosh or a thud.
-      const float cutoff = Sweep(layer.lowpassStartHz, std::max(layer.lowpassEndHz, 1.0f), progress);
-      const float a = OnePoleCoefficient(std::min(cutoff, rate * 0.45f), sampleRate);
+      // The cutoff moves slowly: its coefficient is refreshed every 16 samples.
+      if ((i & 15) == 0) a = OnePoleCoefficient(std::min(cut, rate * 0.45f), sampleRate);
       low1 += a * (value - low1);
       low2 += a * (low1 - low2);
       value = low2;
@@ -90,7 +110,7 @@ void RenderLayer(const SynthLayer& layer, int sampleRate, uint32_t seed, std::ve
       highState += hp * (value - highState);
       value -= highState;
     }
-    out[first + i] += value * Envelope(layer, t) * layer.gain;
+    out[first + i] += value * level * layer.gain;
   }
 }
 
