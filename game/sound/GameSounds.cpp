@@ -41,7 +41,7 @@ std::vector<GameSounds::Design> MakeDesigns() {
   std::vector<GameSounds::Design> designs;
   // A whoosh: noise through an opening filter, with a faint rising tone under it.
   designs.push_back({GameSound::Punch,
-                     0.45f,
+                     0.6f,
                      {Filtered(Layer(Wave::Noise, 0, 0, 0.035f, 0.02f, 0.13f, 0.8f), 450.0f, 2800.0f, 180.0f),
                       Layer(Wave::Sine, 170.0f, 420.0f, 0.025f, 0.0f, 0.1f, 0.12f)}});
   // A thud with a smack on top: a falling sine body, a short bright noise burst and a click.
