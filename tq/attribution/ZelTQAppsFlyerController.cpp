@@ -10,6 +10,7 @@
 #include "tq/ZelTqHelper.h"
 #include "tq/ZelTqIDFAController.h"
 #include "tq/ZelTqReporting.h"
+#include "tq/attribution/ConversionData.h"
 #include "tq/attribution/LocalAppsFlyerSdk.h"
 #include "utils/DeviceUtility.h"
 #include "utils/Json.h"
@@ -20,7 +21,6 @@ namespace {
 
 using ZelkoTQ::ZelTq;
 using ZelkoTQ::ZelTqIDFAController;
-using ZelkoUtils::JsonObject;
 using ZelkoUtils::JsonValue;
 
 constexpr const char* DeviceIdKey = "tqDeviceId";
@@ -175,49 +175,20 @@ void ZelTQAppsFlyerController::OnConversionDataSuccess(const std::string& conver
   const std::string appsFlyerId = sdk->GetAppsFlyerId();
   Log().Debug("AppsFlyerId: " + appsFlyerId);
 
-  const JsonValue parsed = ZelkoUtils::Json::Deserialize(conversionData);
-  if (!parsed.IsObject()) {
+  std::optional<ConversionData> data = ConversionData::Read(conversionData, _excludedFieldList, appsFlyerId);
+  if (!data) {
     // Unreadable data is a failed answer: nothing is stored and the deeplink check stays open.
     Log().Error("The conversion data is not a JSON object; it is ignored.");
     return;
   }
-  const JsonObject& received = parsed.AsObject();
+  for (const std::string& problem : data->problems) Log().Warning(problem);
 
-  bool firstLaunch = false;
-  if (const JsonValue* member = received.Find("is_first_launch")) {
-    if (member->IsBool()) {
-      firstLaunch = member->AsBool();
-    } else if (!member->IsNull()) {
-      Log().Warning("The conversion data's is_first_launch is not a boolean; taken as false.");
-    }
-  }
-
-  JsonObject kept;
-  for (const auto& [name, value] : received.Members()) {
-    bool excluded = false;
-    for (const std::string& field : _excludedFieldList) excluded = excluded || field == name;
-    if (!excluded) kept.Set(name, value);
-  }
-  const JsonValue* idMember = kept.Find("appsFlyerId");
-  if (!idMember || !idMember->IsString()) {
-    if (idMember) Log().Warning("The conversion data's appsFlyerId is not a text; the SDK's id replaces it.");
-    kept.Set("appsFlyerId", JsonValue(appsFlyerId));
-  }
-
-  std::string status;
-  if (const JsonValue* member = kept.Find("af_status")) {
-    if (member->IsString()) {
-      status = member->AsString();
-    } else if (!member->IsNull()) {
-      Log().Warning("The conversion data's af_status is not a text; taken as absent.");
-    }
-  }
-
-  if (firstLaunch) {
+  if (data->firstLaunch) {
     Log().Debug("First Launch, writing conversion data");
-    if (ZelkoTQ::ZelTqConfig* config = ZelTq::Config()) config->SetConversionData(JsonValue(kept).ToJson());
+    if (ZelkoTQ::ZelTqConfig* config = ZelTq::Config())
+      config->SetConversionData(JsonValue(data->kept).ToJson());
   }
-  SetAttribution(std::move(status));
+  SetAttribution(std::move(data->status));
 }
 
 void ZelTQAppsFlyerController::SetAttribution(std::string status) {
