@@ -50,7 +50,19 @@ ZelTqReporting::ZelTqReporting() {
     _authorizationConnection = ZelTqIDFAController::AuthorizationStatusChanged.Subscribe(
         [this](Models::IDFAAuthorizationStatus status) { OnAuthorizationStatusChanged(status); });
   }
-  if (CreateSessionReporting) CreateSessionReporting();
+}
+
+void ZelTqReporting::SaveAdWatched(const Models::UpdateSession::ImpressionData& impressionData) {
+  if (ZelTqSessionReporting* sessions = ZelTq::SessionReporting()) sessions->SaveAdWatched(impressionData);
+}
+
+void ZelTqReporting::SaveAdWatched(ZelkoUtils::Models::AdFormat adFormat) {
+  if (ZelTqSessionReporting* sessions = ZelTq::SessionReporting()) sessions->SaveAdWatched(adFormat);
+}
+
+void ZelTqReporting::UpdateEstimatedAdRevenue(double revenue, ZelkoUtils::Models::AdFormat adFormat) {
+  if (ZelTqSessionReporting* sessions = ZelTq::SessionReporting())
+    sessions->UpdateEstimatedAdRevenue(revenue, adFormat);
 }
 
 bool ZelTqReporting::IsPaymentInProgress() const {
@@ -345,12 +357,11 @@ void ZelTqReporting::ScheduleRetry(const char* key, std::function<void()> action
 
 void ZelTqReporting::ResetStaticState() {
   _appsFlyerAttributionParameters = {};
-  CreateSessionReporting = nullptr;
 }
 
 namespace {
 
-// A new game starts with no attribution answer and no session-reporting hook.
+// A new game starts with no attribution answer.
 const Engine::StaticFacades::Registrar registrar("ZelTqReporting",
                                                  [] { ZelTqReporting::ResetStaticState(); });
 

@@ -7,7 +7,9 @@
 #include "engine/core/Connection.h"
 #include "engine/routine/Routine.h"
 #include "tq/Models/IDFAAuthorizationStatus.h"
+#include "tq/Models/UpdateSession/ImpressionData.h"
 #include "utils/JsonObject.h"
+#include "utils/Models/AdFormat.h"
 #include "utils/ZelLog.h"
 
 namespace ZelkoTQ {
@@ -35,6 +37,8 @@ class ZelTqReporting {
   static constexpr const char* PushRetryKey = "ZelTqReporting.PushTokenRetry";
   static constexpr const char* AdvertisingIdRetryKey = "ZelTqReporting.AdvertisingIdRetry";
 
+  // Subscribes to the advertising id (and to the authorization status while it is undetermined).
+  // The facade set-up creates the session reporting right after it (ZelTq::SessionReporting()).
   ZelTqReporting();
   ZelTqReporting(const ZelTqReporting&) = delete;
   ZelTqReporting& operator=(const ZelTqReporting&) = delete;
@@ -44,6 +48,11 @@ class ZelTqReporting {
   void Payment(bool isSubscription, std::string receipt, bool userInitiated, std::optional<double> price,
                std::optional<std::string> currency, PaymentCallback callback);
   bool IsPaymentInProgress() const;
+
+  // The game's ad events, passed on unchanged to the session reporting.
+  void SaveAdWatched(const Models::UpdateSession::ImpressionData& impressionData);
+  void SaveAdWatched(ZelkoUtils::Models::AdFormat adFormat);
+  void UpdateEstimatedAdRevenue(double revenue, ZelkoUtils::Models::AdFormat adFormat);
   // Sends the stored conversion data once per install.
   void UpdatePlayerAttribution();
   // Sends the push token once per install (the OneSignal id is only logged).
@@ -56,10 +65,6 @@ class ZelTqReporting {
   static const ZelkoUtils::JsonObject& AppsFlyerAttributionParameters() {
     return _appsFlyerAttributionParameters;
   }
-
-  // Session reporting is built beside this facade; until it exists, the set-up's hook stands in
-  // for creating it (called where the constructor would).
-  static inline std::function<void()> CreateSessionReporting;
 
   static void ResetStaticState();
 

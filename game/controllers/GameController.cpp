@@ -112,7 +112,7 @@ void GameController::LoadMiniGame() {
 
 void GameController::OnGameStarted() {
   _gameStarted.Disconnect();
-  ZelkoTQ::ZelTq::PlayerProgress().StartProgress();
+  if (ZelkoTQ::ZelTqPlayerProgress* progress = ZelkoTQ::ZelTq::PlayerProgress()) progress->StartProgress();
 }
 
 void GameController::OnGameEnded(bool success) {
@@ -121,7 +121,8 @@ void GameController::OnGameEnded(bool success) {
     ZelkoAnalytics::ZelAnalyticsController::ReportFirstLevelCompleted();
     PlayerData::SetFirstLevelCompleted(true);
   }
-  ZelkoTQ::ZelTq::PlayerProgress().StopProgress(success ? 1 : 0);
+  if (ZelkoTQ::ZelTqPlayerProgress* progress = ZelkoTQ::ZelTq::PlayerProgress())
+    progress->StopProgress(success ? 1 : 0);
   if (success) {
     const int level = PlayerData::PlayerLevel();
     PlayerData::SetPlayerLevel(level < std::numeric_limits<int>::max() ? level + 1 : level);

@@ -27,6 +27,14 @@ using TqTest::TempFolder;
 using TqTest::TqWorld;
 using Status = Models::IDFAAuthorizationStatus;
 
+// A start with no connection, in the test's folder.
+TqWorld::Options Offline(const std::filesystem::path& folder) {
+  TqWorld::Options options;
+  options.folder = folder;
+  options.online = false;
+  return options;
+}
+
 constexpr const char* IosOnly = "Request Authorization is ONLY avaliable in iOS";
 
 class IDFAControllerTest : public ::testing::Test {
@@ -61,7 +69,7 @@ class IDFAControllerTest : public ::testing::Test {
 };
 
 TEST_F(IDFAControllerTest, AStartUpRequestRunsItsCallbackOnceAtOnce) {
-  TqWorld world({folder.path(), {}, false, true});
+  TqWorld world(Offline(folder.path()));
   EXPECT_EQ(ZelTqIDFAController::IDFAAuthorizationStatus, Status::NotNecessary);
   int called = 0;
   ZelTqIDFAController::TryToInitiateAuthorization(true, true, [&] { ++called; });
@@ -88,7 +96,7 @@ TEST_F(IDFAControllerTest, AStartUpRequestRunsItsCallbackOnceAtOnce) {
 TEST_F(IDFAControllerTest, TheRequestIsMadeOncePerInstallAndOnlyAStoredOneCountsAsMade) {
   {
     // Asked for before anything created the remote variables: they are made on first use.
-    TqWorld world({folder.path(), {}, false, true});
+    TqWorld world(Offline(folder.path()));
     EXPECT_FALSE(ZelTqIDFAController::IDFAAuthorizationRequested());
     ZelTqIDFAController::RequestAuthorization(true, true);
     EXPECT_TRUE(ZelTqIDFAController::IDFAAuthorizationRequested());
@@ -96,7 +104,7 @@ TEST_F(IDFAControllerTest, TheRequestIsMadeOncePerInstallAndOnlyAStoredOneCounts
     EXPECT_TRUE(world.log.Contains(IosOnly));
   }
   {
-    TqWorld world({folder.path(), {}, false, true});
+    TqWorld world(Offline(folder.path()));
     EXPECT_TRUE(ZelTqIDFAController::IDFAAuthorizationRequested());
     ZelTqIDFAController::RequestAuthorization(false, false);
     EXPECT_FALSE(world.log.Contains(IosOnly));
@@ -132,6 +140,20 @@ TEST_F(IDFAControllerTest, RemoteSettingsSwitchTheRequestAndTheCustomOverlay) {
     EXPECT_EQ(customUi, test.customUi);
     EXPECT_EQ(ZelTqIDFAController::IDFAAuthorizationStatus, Status::NotNecessary);
   }
+}
+
+TEST_F(IDFAControllerTest, TheSystemPromptAtStartIsNoPlayTimeAndAnyAnswerRestartsTheTimer) {
+  TqWorld world(Offline(folder.path()));
+  world.Start();
+  ASSERT_TRUE(world.StepUntil([] { return ZelTqControllerBase::IsInitialized(); }));
+  ZelTqSessionReporting& sessions = *ZelTq::SessionReporting();
+  EXPECT_TRUE(sessions.IsTimerRunning());
+  ZelTqIDFAController::IDFANativeUiAuthorizationInitiated.Raise(false, true, 1);
+  EXPECT_TRUE(sessions.IsTimerRunning());
+  ZelTqIDFAController::IDFANativeUiAuthorizationInitiated.Raise(true, true, 1);
+  EXPECT_FALSE(sessions.IsTimerRunning());
+  ZelTqIDFAController::AuthorizationStatusChanged.Raise(Status::Denied);
+  EXPECT_TRUE(sessions.IsTimerRunning());
 }
 
 TEST_F(IDFAControllerTest, TheControllerAsksAtStartUpUnlessTheRemoteFlagIsOff) {

@@ -495,5 +495,20 @@ TEST_F(ReportingTest, TheAdvertisingIdIsReportedInTheFirstSessionOnly) {
   EXPECT_EQ(Bodies("/updatePlayerAdvertiserId").size(), 2u);
 }
 
+TEST(ReportingAdEvents, AdsCountedThroughTheFacadeReachTheSessionReporting) {
+  TempFolder folder;
+  TqWorld::Options options;
+  options.folder = folder.path();
+  options.online = false;
+  TqWorld world(std::move(options));
+  world.Start();
+  world.Step(3);
+  ZelTq::Reporting()->SaveAdWatched(ZelkoUtils::Models::AdFormat::Banner);
+  ZelTq::Reporting()->SaveAdWatched(ZelkoUtils::Models::AdFormat::Banner);
+  const std::string stored = Engine::Prefs::GetString(ZelkoTQ::ZelTqSessionReporting::RawImpressionDataKey);
+  EXPECT_NE(stored.find("\"n\":\"NaN\""), std::string::npos) << stored;
+  EXPECT_NE(stored.find("\"c\":2"), std::string::npos) << stored;
+}
+
 }  // namespace
 }  // namespace TqTest

@@ -240,6 +240,20 @@ void SdlPlatform::Draw() {
   _gl.Draw(frame, _builder.Font());
 }
 
+void SdlPlatform::KeepDrawableResolution() {
+  if (!_window || _pixelWidth <= 0 || _pixelHeight <= 0) return;
+  if (Screen::Width() == _pixelWidth && Screen::Height() == _pixelHeight) return;
+  // A lower resolution asked for by the game (quality tuning) is not one this window draws at: the
+  // screen stays the window's size, so layout, input and the pixels drawn keep agreeing.
+  if (!_resolutionKeptNoted) {
+    Debug::Log("SdlPlatform: drawing stays at the window's " + std::to_string(_pixelWidth) + "x" +
+               std::to_string(_pixelHeight) + " (asked for " + std::to_string(Screen::Width()) + "x" +
+               std::to_string(Screen::Height()) + ")");
+    _resolutionKeptNoted = true;
+  }
+  Screen::SetResolution(_pixelWidth, _pixelHeight);
+}
+
 bool SdlPlatform::Step() {
   if (_quit) return false;
   if (_window) PollEvents();
@@ -249,6 +263,7 @@ bool SdlPlatform::Step() {
     SDL_WaitEventTimeout(nullptr, 100);
     return true;
   }
+  KeepDrawableResolution();
   _runtime->RunFrame(Now());
   if (_window) {
     if (_captureNext) {
@@ -256,6 +271,12 @@ bool SdlPlatform::Step() {
       _capture.width = _pixelWidth;
       _capture.height = _pixelHeight;
       _gl.ReadPixels(_pixelWidth, _pixelHeight, _capture.rgba);
+    }
+    // Vertical sync follows the application's wish, so tuning can turn it off (asked once per change).
+    if (Application::VSyncCount() != _vsyncCount) {
+      _vsyncCount = Application::VSyncCount();
+      const bool wanted = _options.vsync && _vsyncCount > 0;
+      _vsync = SDL_GL_SetSwapInterval(wanted ? 1 : 0) == 0 && wanted;
     }
     SDL_GL_SwapWindow(_window);
   }

@@ -93,6 +93,8 @@ class SdlPlatform {
  private:
   void PollEvents();
   void UpdateSizes();
+  // Puts the screen back to the drawable size when the game asked for another.
+  void KeepDrawableResolution();
   void Draw();
   void SetPaused(bool paused);
   double Now();
@@ -118,6 +120,8 @@ class SdlPlatform {
   double _fixedNow = 0.0;
   double _lastFrame = 0.0;
   bool _vsync = false;
+  int _vsyncCount = 1;  // the application's wish last applied
+  bool _resolutionKeptNoted = false;
 };
 
 }  // namespace Engine

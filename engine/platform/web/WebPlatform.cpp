@@ -248,6 +248,17 @@ void WebPlatform::Step() {
     return;
   }
   UpdateSizes();
+  // A lower resolution asked for by the game (quality tuning) is not one the canvas draws at: the
+  // screen stays the drawing buffer's size, so layout, input and the pixels drawn keep agreeing.
+  if (_pixelWidth > 0 && _pixelHeight > 0 &&
+      (Screen::Width() != _pixelWidth || Screen::Height() != _pixelHeight)) {
+    if (!_resolutionKeptNoted) {
+      Debug::Log("WebPlatform: drawing stays at the canvas's " + std::to_string(_pixelWidth) + "x" +
+                 std::to_string(_pixelHeight));
+      _resolutionKeptNoted = true;
+    }
+    Screen::SetResolution(_pixelWidth, _pixelHeight);
+  }
   const double now = (emscripten_get_now() - _startMs) / 1000.0;
   _http.Poll(now);
   _runtime->RunFrame(now);

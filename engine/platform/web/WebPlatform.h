@@ -91,6 +91,7 @@ class WebPlatform {
   double _canvasLeft = 0.0, _canvasTop = 0.0;
   int _pixelWidth = 0, _pixelHeight = 0;
   bool _paused = false;
+  bool _resolutionKeptNoted = false;
   bool _quit = false;
 };
 
