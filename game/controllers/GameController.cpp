@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "analytics/ZelAnalyticsController.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Application.h"
 #include "engine/core/StaticFacades.h"
+#include "engine/device/Haptics.h"
 #include "engine/log/Debug.h"
 #include "game/controllers/CrossfadeBehaviour.h"
 #include "game/controllers/InGameController.h"
@@ -29,6 +31,9 @@ using ZelkoNavigation::Nav;
 
 void GameController::OnAwake() {
   MorStats::PlayerStats::Initialize(PlayerData::Stats());
+  // The stored switches, as soon as the profile is read: the first sound already follows them.
+  Engine::AudioListener::SetVolume(PlayerData::SoundEnabled() ? 1.0f : 0.0f);
+  Engine::Haptics::SetEnabled(PlayerData::Vibration());
   Engine::Application::SetTargetFrameRate(-1);
   if (ZelkoNavigation::PanelManager* panels = Nav::Panel()) panels->Open(GameContentTypes::LoadingPanel);
   Engine::Ref<GameController> self(this);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/Audio.h"
 #include "engine/device/SystemInfo.h"
 #include "engine/device/SystemInfoProvider.h"
 #include "engine/log/Debug.h"
@@ -76,6 +77,13 @@ SdlPlatform::SdlPlatform(Options options)
   _http = std::make_unique<CurlHttpClient>(std::move(httpOptions),
                                            [this] { return context().Clock().RealtimeSinceStartup(); });
   NativeServices::Attach(context(), *_http, *_systemInfo);
+  _audio = std::make_unique<SdlAudio>();
+  SdlAudio* audio = _audio.get();
+  context().AddBinding(
+      [audio] {
+        if (Audio::Output() != audio) Audio::Bind(audio);
+      },
+      [] {});
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -88,6 +96,8 @@ SdlPlatform::~SdlPlatform() {
   }
   if (_window) SDL_DestroyWindow(_window);
   NativeServices::Detach(_http.get(), _systemInfo.get());
+  // The audio output goes after the runtime; nothing torn down with it may reach the output then.
+  if (Context::Current() == &context()) Audio::Bind(nullptr);
   _http.reset();
   _runtime.reset();
   // SDL's video stays up (see Init): quitting it would unload the GL library.
@@ -144,6 +154,7 @@ bool SdlPlatform::Init(std::string* error) {
     Debug::LogError("SdlPlatform: no UI font at '" + _options.font + "': text is not drawn");
   }
 
+  if (_options.audio) _audio->Open();
   UpdateSizes();
   _renderHook = _runtime->context().AddHook(FramePhase::Render, [this] { Draw(); });
   _startCounter = SDL_GetPerformanceCounter();
@@ -265,6 +276,7 @@ bool SdlPlatform::Step() {
   }
   KeepDrawableResolution();
   _runtime->RunFrame(Now());
+  _audio->Pump(context().Clock().UnscaledDeltaTime());
   if (_window) {
     if (_captureNext) {
       _captureNext = false;
