@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "analytics/ZelAnalyticsController.h"
 #include "app/scene/CameraRig.h"
 #include "app/scene/SceneStyle.h"
+#include "app/scene/SdkSettings.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -21,6 +23,7 @@
 #include "leaderboard/LeaderboardTableTemplate.h"
 #include "navigation/PanelManager.h"
 #include "tq/ZelTqController.h"
+#include "tq/attribution/ZelTQAppsFlyerController.h"
 
 namespace App {
 
@@ -94,7 +97,15 @@ GamePanelsTemplate::Panels MainScene::Build(Engine::Scene& scene,
   fade.CrossfadeIn = SceneStyle::CrossfadeIn;
   fade.CrossfadeOut = SceneStyle::CrossfadeOut;
 
+  // Before the backend controller, so "FirstOpen" is the first step waiting for the player id.
+  scene.CreateGameObject("ZelAnalyticsController").AddComponent<ZelkoAnalytics::ZelAnalyticsController>();
   scene.CreateGameObject("ZelTqController").AddComponent<ZelkoGames::ZelTqController>();
+  const SdkSettings sdkSettings = SdkSettings::FromEnvironment();
+  sdkSettings.ApplyStandIns();
+  auto& attribution = scene.CreateGameObject("ZelTQAppsFlyerController")
+                          .AddComponent<ZelkoTQAppsFlyer::ZelTQAppsFlyerController>();
+  attribution.DevToken = sdkSettings.attributionDevKey;
+  attribution.ApplicationIdentifier = sdkSettings.applicationIdentifier;
 
   Engine::GameObject& controllers = scene.CreateGameObject("GameControllers");
   controllers.AddComponent<InGameController>().SetLevels(levels ? levels->LevelList()

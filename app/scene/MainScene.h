@@ -18,7 +18,9 @@ namespace App {
 //                       PanelManager and the game's panels (loading, in-game with the money, combo
 //                       and upgrades, game-over with the league table and the coin flight)
 //   "CrossfadeCanvas"   the cover between levels, above everything
-//   "ZelTqController"   the backend controller (its stand-in gate)
+//   "ZelAnalyticsController"  the analytics fan-out and its connectors
+//   "ZelTqController"   the backend controller
+//   "ZelTQAppsFlyerController"  the attribution controller, its SDK's stand-in set from SdkSettings
 //   "GameControllers"   InGameController with the level list, GameController (boots the loop)
 class MainScene {
  public:

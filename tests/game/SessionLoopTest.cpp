@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "analytics/ZelAnalyticsController.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Objects.h"
 #include "engine/log/LogCapture.h"
 #include "engine/math/Random.h"
@@ -95,7 +97,7 @@ TEST(SessionLoopTest, AWonLevelShowsTheRewardThenRecordsTheWinAndLoadsTheNextLev
   // The panel calls back: the first finished level is reported, the win recorded, the next level loaded.
   world.Run(2.0);
   EXPECT_EQ(world.Count("GameEnded won"), 1);
-  EXPECT_TRUE(world.Logged("[ZelAnalyticsController] FirstLevelCompleted"));
+  EXPECT_TRUE(ZelkoAnalytics::ZelAnalyticsController::FirstLevelCompleted());
   // Offline, the won step waits for the backend beside the game's start.
   const auto& finished = ZelkoTQ::ZelTq::PlayerProgress()->Finalized();
   ASSERT_EQ(finished.size(), 2u);
@@ -116,6 +118,11 @@ TEST(SessionLoopTest, AWonLevelShowsTheRewardThenRecordsTheWinAndLoadsTheNextLev
 
 TEST(SessionLoopTest, ALostLevelIsReplayedAndTheFirstFinishedLevelIsReportedOnlyOnce) {
   SessionWorld world;
+  int reports = 0;
+  Engine::Connection counting = ZelkoAnalytics::ZelAnalyticsController::ReportSent.Subscribe(
+      [&](const std::string& name, std::optional<float>, const auto&) {
+        reports += name == "FirstLevelCompleted";
+      });
   PlayUntilUncovered(world);
   for (int round = 0; round < 2; ++round) {
     world.inGame->CurrentLevel()->Complete(false, 1.0f);
@@ -124,10 +131,6 @@ TEST(SessionLoopTest, ALostLevelIsReplayedAndTheFirstFinishedLevelIsReportedOnly
     ASSERT_TRUE(world.RunUntil([&] { return !world.LoadedLevel().empty() && !world.CoverShown(); }));
     EXPECT_EQ(world.LoadedLevel(), "A") << "round " << round;
     EXPECT_EQ(PlayerData::PlayerLevel(), 1);
-  }
-  int reports = 0;
-  for (const std::string& line : world.log.Texts(LogType::Log)) {
-    if (line.find("FirstLevelCompleted") != std::string::npos) ++reports;
   }
   EXPECT_EQ(reports, 1);
   // Both losses of level 1 merged into one record; the third try is being measured.
