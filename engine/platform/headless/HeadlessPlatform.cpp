@@ -28,12 +28,12 @@ HeadlessPlatform::HeadlessPlatform(Options options)
   _systemInfo->SetReachability(options.reachability);
   _http = std::make_unique<CurlHttpClient>(std::move(options.http),
                                            [this] { return context().Clock().RealtimeSinceStartup(); });
-  NativeServices::Attach(context(), *_http, *_systemInfo);
+  NativeServices::Attach(context(), *_http, *_systemInfo, *_urls);
 }
 
 HeadlessPlatform::~HeadlessPlatform() {
   _runtime.Quit();
-  NativeServices::Detach(_http.get(), _systemInfo.get());
+  NativeServices::Detach(_http.get(), _systemInfo.get(), _urls.get());
 }
 
 void HeadlessPlatform::Step(int frames, double seconds) {

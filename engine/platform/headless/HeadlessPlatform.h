@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/device/NetworkReachability.h"
+#include "engine/platform/headless/RecordingUrlOpener.h"
 #include "engine/platform/native/CurlHttpClient.h"
 #include "engine/platform/native/NativeSystemInfo.h"
 #include "engine/runtime/Runtime.h"
@@ -41,6 +42,8 @@ class HeadlessPlatform {
   Scene& scene() { return _runtime.scene(); }
   CurlHttpClient& http() { return *_http; }
   NativeSystemInfo& systemInfo() { return *_systemInfo; }
+  // The addresses the game asked to open (none is opened).
+  RecordingUrlOpener& urls() { return *_urls; }
 
   // Runs frames, each `seconds` of real time after the previous one.
   void Step(int frames = 1, double seconds = DefaultFrameSeconds);
@@ -60,6 +63,7 @@ class HeadlessPlatform {
   Runtime _runtime;
   std::unique_ptr<NativeSystemInfo> _systemInfo;
   std::unique_ptr<CurlHttpClient> _http;
+  std::unique_ptr<RecordingUrlOpener> _urls = std::make_unique<RecordingUrlOpener>();
   double _now = 0.0;
 };
 

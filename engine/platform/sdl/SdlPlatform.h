@@ -9,6 +9,7 @@
 #include "engine/platform/gl/GlRenderer.h"
 #include "engine/platform/native/CurlHttpClient.h"
 #include "engine/platform/native/NativeSystemInfo.h"
+#include "engine/platform/native/SpawnUrlOpener.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/runtime/Runtime.h"
@@ -101,6 +102,7 @@ class SdlPlatform {
   std::unique_ptr<Runtime> _runtime;
   std::unique_ptr<NativeSystemInfo> _systemInfo;
   std::unique_ptr<CurlHttpClient> _http;
+  SpawnUrlOpener _urls;
   FrameBuilder _builder;
   GlRenderer _gl;
   SdlInput _input;

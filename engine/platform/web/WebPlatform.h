@@ -8,6 +8,7 @@
 #include "engine/platform/web/WebHttp.h"
 #include "engine/platform/web/WebInput.h"
 #include "engine/platform/web/WebSystemInfo.h"
+#include "engine/platform/web/WebUrlOpener.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/runtime/Runtime.h"
 
@@ -84,6 +85,7 @@ class WebPlatform {
   WebInput _input;
   WebHttp _http;
   WebSystemInfo _systemInfo;
+  WebUrlOpener _urls;
   int _glContext = 0;
   uint64_t _renderHook = 0;
   double _startMs = 0.0;
