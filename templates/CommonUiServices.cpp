@@ -24,10 +24,6 @@ void CommonUiServices::ReportAttributionEvent(const std::string& name, const Att
   if (ReportAttribution) ReportAttribution(name, values);
 }
 
-void CommonUiServices::SetVolume(float volume) {
-  if (SetAudioVolume) SetAudioVolume(volume);
-}
-
 void CommonUiServices::ResetStaticState() {
   CustomTrackingScreenRequested.Clear();
   TrackingStatusChanged.Clear();
@@ -35,7 +31,6 @@ void CommonUiServices::ResetStaticState() {
   ContinueTrackingAuthorization = nullptr;
   ReportAnalytics = nullptr;
   ReportAttribution = nullptr;
-  SetAudioVolume = nullptr;
 }
 
 }  // namespace Game::ZelkoTemplates::UI

@@ -11,7 +11,7 @@
 namespace Game::ZelkoTemplates::UI {
 
 // What the common views ask of the systems around them: the tracking authorization of the backend
-// client, the analytics and attribution reports, and the global audio volume. One small seam, so
+// client and the analytics and attribution reports. One small seam, so
 // the views build and are tested on their own; each entry forwards to the system that answers it.
 class CommonUiServices {
  public:
@@ -31,13 +31,11 @@ class CommonUiServices {
   static inline std::function<void()> ContinueTrackingAuthorization;
   static inline std::function<void(const std::string& name, const AnalyticsParameters&)> ReportAnalytics;
   static inline std::function<void(const std::string& name, const AttributionValues&)> ReportAttribution;
-  static inline std::function<void(float volume)> SetAudioVolume;
 
   static void RequestAuthorization(bool atStart, bool isInitial);
   static void ExecuteCallback();
   static void Report(const std::string& name, const AnalyticsParameters& parameters);
   static void ReportAttributionEvent(const std::string& name, const AttributionValues& values);
-  static void SetVolume(float volume);
 
   // Hooks and listeners dropped (registered with StaticFacades).
   static void ResetStaticState();

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "templates/CommonUiServices.h"
+#include "engine/audio/AudioListener.h"
 
 namespace Game::ZelkoTemplates::UI {
 
@@ -31,7 +31,7 @@ void SettingsPopup::ToggleVolume() {
 
 void SettingsPopup::SetVolume(bool volume) {
   StoreSound(volume);
-  CommonUiServices::SetVolume(SoundEnabled() ? 1.0f : 0.0f);
+  Engine::AudioListener::SetVolume(SoundEnabled() ? 1.0f : 0.0f);
 }
 
 bool SettingsPopup::SoundEnabled() const {
