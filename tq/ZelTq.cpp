@@ -12,6 +12,7 @@
 #include "tq/ZelTqEndpoints.h"
 #include "tq/ZelTqHelper.h"
 #include "tq/ZelTqInitializeAnswer.h"
+#include "tq/ZelTqReporting.h"
 #include "utils/InternetConnectionController.h"
 
 namespace ZelkoTQ {
@@ -31,6 +32,7 @@ ZelkoLog::ZelLog& ZelTq::Log() {
 
 ZelTq::ZelTq(ZelTqGameSettings gameSettings) {
   GameSettings = std::move(gameSettings);
+  _reporting = std::make_unique<ZelTqReporting>();
   _liveTune = std::make_unique<ZelTqLiveTune>();
   PlayerProgress();
 }
@@ -227,6 +229,7 @@ void ZelTq::ResetStaticState() {
   ++_generation;
   RemoteSettingsSlot().reset();
   _config.reset();
+  _reporting.reset();
   _liveTune.reset();
   GameSettings = {};
   PlayerId = 0;

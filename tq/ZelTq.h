@@ -15,6 +15,7 @@
 #include "tq/ZelTqGameSettings.h"
 #include "tq/ZelTqLiveTune.h"
 #include "tq/ZelTqPlayerProgress.h"
+#include "tq/ZelTqReporting.h"
 #include "utils/JsonObject.h"
 #include "utils/ZelLog.h"
 
@@ -47,8 +48,8 @@ class ZelTq {
   static constexpr const char* GameSettingsKey = "gameSettings";
   static constexpr const char* ServerTimeKey = "serverTime";
 
-  // Sets the facade up with the scene's record: the game settings, then the tuning and progress
-  // objects (whose own gate actions run in that order).
+  // Sets the facade up with the scene's record: the game settings, then the reporting, tuning and
+  // progress objects (whose own gate actions run in that order).
   explicit ZelTq(ZelTqGameSettings gameSettings);
 
   // Starts (or, after a failure, restarts) initialization; see the status table in the class notes.
@@ -58,6 +59,7 @@ class ZelTq {
   static inline ZelTqGameSettings GameSettings;
   static ZelTqPlayerProgress& PlayerProgress();
   static ZelTqLiveTune* LiveTune() { return _liveTune.get(); }
+  static ZelTqReporting* Reporting() { return _reporting.get(); }
   // Created on first use and kept.
   static RemoteSettings::ZelRemoteSettingsProvider& RemoteSettings();
 
@@ -104,6 +106,7 @@ class ZelTq {
   static void SetServerTime(ZelTqClock::TimePoint time);
 
   static inline std::shared_ptr<ZelTqConfig> _config;
+  static inline std::unique_ptr<ZelTqReporting> _reporting;
   static inline std::unique_ptr<ZelTqLiveTune> _liveTune;
   static inline InitializationStatus _status = InitializationStatus::NotStarted;
   static inline std::string _trackerUrl;

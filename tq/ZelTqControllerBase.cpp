@@ -13,6 +13,7 @@
 #include "engine/ui/Screen.h"
 #include "tq/RemoteSettings/ZelRemoteSettingsProvider.h"
 #include "tq/ZelTq.h"
+#include "tq/ZelTqIDFAController.h"
 #include "tq/ZelTqServerSettings.h"
 #include "utils/InternetConnectionController.h"
 
@@ -120,7 +121,7 @@ void ZelTqControllerBase::Start() {
 }
 
 void ZelTqControllerBase::AfterStartCheck() {
-  // Tracking authorization is asked for on iOS only; no platform here has it.
+  if (IdfaAuthenticationOnInitialize) ZelTqIDFAController::TryToInitiateAuthorization(true, true, nullptr);
   if (IsUpdateRequired().value_or(false)) {
     Log.Error("Min Client Version requirement does NOT satisfied!");
     UpdateRequired.Raise();

@@ -12,7 +12,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
 #include "engine/storage/FileStorageBackend.h"
+#include "engine/storage/JsonLinesFile.h"
 #include "engine/storage/Prefs.h"
+#include "engine/storage/SdkCalls.h"
 #include "engine/time/TimeState.h"
 #include "game/controllers/InGameController.h"
 #include "game/profile/PlayerData.h"
@@ -60,6 +62,8 @@ HeadlessSession::HeadlessSession(const HeadlessArguments& arguments) : _argument
     options.storage = std::make_unique<Engine::FileStorageBackend>(_arguments.dataDirectory);
     // The device id beside the store: the next run is the same install to the backend.
     options.deviceDirectory = _arguments.dataDirectory;
+    options.sdkCalls = std::make_unique<Engine::JsonLinesFile>(_arguments.dataDirectory + "/" +
+                                                               std::string(Engine::SdkCalls::FileName));
   }
   if (_arguments.offline) options.reachability = Engine::NetworkReachability::NotReachable;
   // HTTPS to a service with a test certificate: trust its CA.

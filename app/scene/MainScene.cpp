@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "analytics/ZelAnalyticsController.h"
 #include "app/scene/CameraRig.h"
 #include "app/scene/ProfileSoundSetting.h"
 #include "app/scene/SceneStyle.h"
@@ -115,6 +116,8 @@ GamePanelsTemplate::Panels MainScene::Build(Engine::Scene& scene,
   fade.CrossfadeIn = SceneStyle::CrossfadeIn;
   fade.CrossfadeOut = SceneStyle::CrossfadeOut;
 
+  // Before the backend controller, so "FirstOpen" is the first step waiting for the player id.
+  scene.CreateGameObject("ZelAnalyticsController").AddComponent<ZelkoAnalytics::ZelAnalyticsController>();
   scene.CreateGameObject("ZelTqController").AddComponent<ZelkoGames::ZelTqController>();
 
   Engine::GameObject& controllers = scene.CreateGameObject("GameControllers");

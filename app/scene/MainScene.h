@@ -21,7 +21,8 @@ namespace App {
 //                       (CommonUiTemplate); CommonUiController opens them from the backend's events
 //   "DebugCanvas"       the debug page, in the builds that carry it (F1 or a three-finger tap)
 //   "CrossfadeCanvas"   the cover between levels, above the game's own screens
-//   "ZelTqController"   the backend controller (its stand-in gate)
+//   "ZelAnalyticsController"  the analytics fan-out and its connectors
+//   "ZelTqController"   the backend controller
 //   "GameControllers"   InGameController with the level list, GameController (boots the loop)
 class MainScene {
  public:

@@ -2,7 +2,9 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/resources/Resources.h"
+#include "engine/storage/MemoryRecordSink.h"
 #include "engine/storage/Prefs.h"
+#include "engine/storage/SdkCalls.h"
 #include "engine/tween/Tweens.h"
 
 namespace Engine {
@@ -10,18 +12,23 @@ namespace Engine {
 Runtime::Runtime(Options options)
     : _store(std::move(options.storage)),
       _resources(options.assetsDirectory.empty() ? ResourceStore::DefaultAssetsDirectory("assets")
-                                                 : options.assetsDirectory) {
+                                                 : options.assetsDirectory),
+      _sdkCalls(options.sdkCalls ? std::move(options.sdkCalls) : std::make_unique<MemoryRecordSink>()) {
   _context.App().platform = options.platform;
+  // The sink's address is taken now: the context unbinds after this runtime's members are gone.
+  RecordSink* sdkCalls = _sdkCalls.get();
   _context.AddBinding(
-      [this] {
+      [this, sdkCalls] {
         Tweens::Bind(&_tweens);
         Prefs::Bind(&_store);
         Resources::Bind(&_resources);
+        SdkCalls::Bind(sdkCalls);
       },
-      [this] {
+      [this, sdkCalls] {
         if (Tweens::Bound() == &_tweens) Tweens::Bind(nullptr);
         if (Prefs::Bound() == &_store) Prefs::Bind(nullptr);
         if (Resources::Bound() == &_resources) Resources::Bind(nullptr);
+        if (SdkCalls::Bound() == sdkCalls) SdkCalls::Bind(nullptr);
       });
   _context.MakeCurrent();
   Physics::Install(_context);
@@ -39,6 +46,7 @@ Runtime::~Runtime() {
   if (Tweens::Bound() == &_tweens) Tweens::Bind(nullptr);
   if (Prefs::Bound() == &_store) Prefs::Bind(nullptr);
   if (Resources::Bound() == &_resources) Resources::Bind(nullptr);
+  if (SdkCalls::Bound() == _sdkCalls.get()) SdkCalls::Bind(nullptr);
 }
 
 void Runtime::Pause(bool paused) {

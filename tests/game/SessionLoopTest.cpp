@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "analytics/ZelAnalyticsController.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Objects.h"
 #include "engine/log/LogCapture.h"
 #include "engine/math/Random.h"
@@ -91,7 +93,7 @@ TEST(SessionLoopTest, AWonLevelShowsTheRewardThenRecordsTheWinAndLoadsTheNextLev
   // The panel calls back: the first finished level is reported, the win recorded, the next level loaded.
   world.Run(2.0);
   EXPECT_EQ(world.Count("GameEnded won"), 1);
-  EXPECT_TRUE(world.Logged("[ZelAnalyticsController] FirstLevelCompleted"));
+  EXPECT_TRUE(ZelkoAnalytics::ZelAnalyticsController::FirstLevelCompleted());
   EXPECT_TRUE(world.Logged("[ZelTq] StopProgress status 1"));
   EXPECT_TRUE(PlayerData::FirstLevelCompleted());
   EXPECT_EQ(PlayerData::PlayerLevel(), 2);
@@ -108,6 +110,11 @@ TEST(SessionLoopTest, AWonLevelShowsTheRewardThenRecordsTheWinAndLoadsTheNextLev
 
 TEST(SessionLoopTest, ALostLevelIsReplayedAndTheFirstFinishedLevelIsReportedOnlyOnce) {
   SessionWorld world;
+  int reports = 0;
+  Engine::Connection counting = ZelkoAnalytics::ZelAnalyticsController::ReportSent.Subscribe(
+      [&](const std::string& name, std::optional<float>, const auto&) {
+        reports += name == "FirstLevelCompleted";
+      });
   PlayUntilUncovered(world);
   for (int round = 0; round < 2; ++round) {
     world.inGame->CurrentLevel()->Complete(false, 1.0f);
@@ -117,9 +124,8 @@ TEST(SessionLoopTest, ALostLevelIsReplayedAndTheFirstFinishedLevelIsReportedOnly
     EXPECT_EQ(world.LoadedLevel(), "A") << "round " << round;
     EXPECT_EQ(PlayerData::PlayerLevel(), 1);
   }
-  int reports = 0, stops = 0;
+  int stops = 0;
   for (const std::string& line : world.log.Texts(LogType::Log)) {
-    if (line.find("FirstLevelCompleted") != std::string::npos) ++reports;
     if (line.find("StopProgress status 0") != std::string::npos) ++stops;
   }
   EXPECT_EQ(reports, 1);

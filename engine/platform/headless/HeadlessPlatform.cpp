@@ -14,6 +14,7 @@ namespace {
 Runtime::Options RuntimeOptions(HeadlessPlatform::Options& options) {
   Runtime::Options runtime;
   runtime.storage = std::move(options.storage);
+  runtime.sdkCalls = std::move(options.sdkCalls);
   runtime.assetsDirectory = options.assetsDirectory;
   runtime.platform = RuntimePlatform::Headless;
   return runtime;

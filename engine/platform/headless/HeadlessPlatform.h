@@ -22,6 +22,7 @@ class HeadlessPlatform {
 
   struct Options {
     std::unique_ptr<StorageBackend> storage;  // null: memory only
+    std::unique_ptr<RecordSink> sdkCalls;     // null: memory only (Runtime::sdkCalls)
     std::string assetsDirectory;              // empty: $BRAKKOR_ASSETS_DIR, else "assets"
     // Where the device id is kept; empty: a new id for each platform.
     std::string deviceDirectory;

@@ -13,6 +13,8 @@
 #include "engine/platform/native/NativeServices.h"
 #include "engine/platform/sdl/PngWriter.h"
 #include "engine/storage/FileStorageBackend.h"
+#include "engine/storage/JsonLinesFile.h"
+#include "engine/storage/SdkCalls.h"
 #include "engine/ui/KeyboardInput.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/Screen.h"
@@ -44,6 +46,7 @@ Runtime::Options RuntimeOptions(const SdlPlatform::Options& options) {
       Debug::LogWarning("SdlPlatform: no data directory (HOME is not set): progress is kept in memory only");
     } else {
       runtime.storage = std::make_unique<FileStorageBackend>(directory);
+      runtime.sdkCalls = std::make_unique<JsonLinesFile>(directory + "/" + std::string(SdkCalls::FileName));
     }
   }
   return runtime;

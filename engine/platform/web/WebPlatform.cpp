@@ -13,6 +13,7 @@
 #include "engine/device/UrlOpener.h"
 #include "engine/log/Debug.h"
 #include "engine/net/Http.h"
+#include "engine/platform/web/ConsoleRecordSink.h"
 #include "engine/platform/web/LocalStorageBackend.h"
 #include "engine/ui/KeyboardInput.h"
 #include "engine/ui/PointerInput.h"
@@ -43,6 +44,7 @@ Runtime::Options RuntimeOptions(const WebPlatform::Options& options) {
   runtime.assetsDirectory = options.assetsDirectory;
   runtime.platform = RuntimePlatform::Web;
   if (!options.memoryStorage) runtime.storage = std::make_unique<LocalStorageBackend>(options.storageKey);
+  runtime.sdkCalls = std::make_unique<ConsoleRecordSink>("[sdk-call]");
   return runtime;
 }
 

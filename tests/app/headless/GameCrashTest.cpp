@@ -23,6 +23,7 @@
 #include "engine/log/LogCapture.h"
 #include "engine/storage/FileStorageBackend.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/SdkCalls.h"
 #include "game/ui/numbers/ScientificFloat.h"
 
 extern char** environ;
@@ -202,11 +203,13 @@ TEST(GameCrashTest, AGameKilledAtRandomMomentsKeepsAReadableStoreAndAllItReporte
     Engine::KeyValueStore store(std::make_unique<Engine::FileStorageBackend>(dataDir));
     ASSERT_EQ(log.Count(Engine::LogType::Error), 0u) << log.Texts(Engine::LogType::Error)[0];
     // Nothing was kept aside, and the killed writer's temp file went with the load. The installation's
-    // device id lives beside the store.
+    // device id and the record of the SDK stand-ins' calls live beside the store.
     if (std::filesystem::exists(dataDir)) {
       for (const auto& entry : std::filesystem::directory_iterator(dataDir)) {
         const std::string name = entry.path().filename().string();
-        ASSERT_TRUE(name == "prefs.json" || name == "device-id" || name == "device-id.tmp") << name;
+        ASSERT_TRUE(name == "prefs.json" || name == "device-id" || name == "device-id.tmp" ||
+                    name.rfind(Engine::SdkCalls::FileName, 0) == 0)
+            << name;
       }
     }
     if (store.HasKey("Money")) {
