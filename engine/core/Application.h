@@ -12,6 +12,8 @@ struct ApplicationState {
   std::string version = "0.1.0";
   std::string identifier = "com.brakkor.game";
   int targetFrameRate = -1;
+  // Display refreshes to wait for between frames; 0 turns vertical sync off.
+  int vSyncCount = 1;
 };
 
 // Static view of the running application: the current context's ApplicationState (with no context
@@ -31,6 +33,8 @@ class Application {
   // A wish the platform honours where it can; -1 means the platform's default.
   static int TargetFrameRate() { return State().targetFrameRate; }
   static void SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
+  static int VSyncCount() { return State().vSyncCount; }
+  static void SetVSyncCount(int count) { State().vSyncCount = count; }
 
  private:
   static ApplicationState& State();

@@ -290,6 +290,12 @@ bool SdlPlatform::Step() {
       _capture.height = _pixelHeight;
       _gl.ReadPixels(_pixelWidth, _pixelHeight, _capture.rgba);
     }
+    // Vertical sync follows the application's wish, so tuning can turn it off (asked once per change).
+    if (Application::VSyncCount() != _vsyncCount) {
+      _vsyncCount = Application::VSyncCount();
+      const bool wanted = _options.vsync && _vsyncCount > 0;
+      _vsync = SDL_GL_SetSwapInterval(wanted ? 1 : 0) == 0 && wanted;
+    }
     SDL_GL_SwapWindow(_window);
   }
   // Without vsync (or when the driver ignores it) keep to the wished frame rate, 60 by default.

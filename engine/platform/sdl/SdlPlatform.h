@@ -120,6 +120,7 @@ class SdlPlatform {
   double _fixedNow = 0.0;
   double _lastFrame = 0.0;
   bool _vsync = false;
+  int _vsyncCount = 1;  // the application's wish last applied
 };
 
 }  // namespace Engine
