@@ -6,8 +6,10 @@
 #include <memory>
 #include <utility>
 
+#include "analytics/ZelAnalyticsController.h"
 #include "debug/JenkinsBuffer.h"
 #include "debug/ProjectSettingsBuffer.h"
+#include "engine/analytics/Analytics.h"
 #include "engine/core/Application.h"
 #include "engine/core/StaticFacades.h"
 #include "engine/log/Debug.h"
@@ -18,9 +20,11 @@
 #include "leaderboard/LeaderboardTableElement.h"
 #include "navigation/Nav.h"
 #include "navigation/PanelManager.h"
-#include "templates/CommonUiServices.h"
 #include "tq/ZelTq.h"
 #include "tq/ZelTqConfig.h"
+#include "tq/ZelTqReporting.h"
+#include "utils/JsonObject.h"
+#include "utils/JsonValue.h"
 
 namespace ZelkoDebug {
 namespace {
@@ -161,27 +165,38 @@ void DebugOptions::ClearAbTest() {
 }
 
 void DebugOptions::SendAbTest(int abTestId, int abTestGroup) {
-  if (!UpdateAbTestAttributes) {
-    Engine::Debug::LogError("DebugOptions: this build cannot send the A/B test assignment");
+  auto done = [](bool success) {
+    if (success) WipeStoreAndQuit();
+  };
+  if (UpdateAbTestAttributes) {
+    UpdateAbTestAttributes(abTestId, abTestGroup, done);
     return;
   }
-  UpdateAbTestAttributes(abTestId, abTestGroup, [](bool success) {
-    if (success) WipeStoreAndQuit();
-  });
+  ZelkoTQ::ZelTqReporting* reporting = ZelTq::Reporting();
+  if (reporting == nullptr) {
+    Engine::Debug::LogError(
+        "DebugOptions: the backend client is not set up; the A/B test assignment was not sent");
+    return;
+  }
+  reporting->UpdateAbTestAttributes(abTestId, abTestGroup, done);
 }
 
 void DebugOptions::SendStringAndIntParameter() {
-  Game::ZelkoTemplates::UI::CommonUiServices::Report(
-      "Test Event 1", {{"TestKey1", std::string("TestValue1")}, {"TestKey2", 33}});
+  ZelkoUtils::JsonObject parameters;
+  parameters.Set("TestKey1", ZelkoUtils::JsonValue(std::string("TestValue1")));
+  parameters.Set("TestKey2", ZelkoUtils::JsonValue(static_cast<int64_t>(33)));
+  ZelkoAnalytics::ZelAnalyticsController::Report("Test Event 1", std::nullopt, parameters);
 }
 
 void DebugOptions::SendOnlyStringParameter() {
-  Game::ZelkoTemplates::UI::CommonUiServices::Report(
-      "Test Event 2", {{"TestKey1", std::string("TestValue1")}, {"TestKey2", std::string("TestValue2")}});
+  ZelkoUtils::JsonObject parameters;
+  parameters.Set("TestKey1", ZelkoUtils::JsonValue(std::string("TestValue1")));
+  parameters.Set("TestKey2", ZelkoUtils::JsonValue(std::string("TestValue2")));
+  ZelkoAnalytics::ZelAnalyticsController::Report("Test Event 2", std::nullopt, parameters);
 }
 
 std::string DebugOptions::IsEngineAnalyticsEnabled() const {
-  return EngineAnalyticsEnabled && EngineAnalyticsEnabled() ? "True" : "False";
+  return Engine::Analytics::Enabled() ? "True" : "False";
 }
 
 std::string DebugOptions::LeagueData() const {
@@ -307,7 +322,6 @@ std::vector<DebugOption> DebugOptions::Options() {
 
 void DebugOptions::ResetStaticState() {
   UpdateAbTestAttributes = nullptr;
-  EngineAnalyticsEnabled = nullptr;
   Current().PropertyChanged.Clear();
 }
 

@@ -62,10 +62,8 @@ class DebugOptions {
   // Every option in declaration order, for the page.
   std::vector<DebugOption> Options();
 
-  // How the backend's A/B assignment is sent, and whether the engine's analytics is on. A missing
-  // hook reports failure (A/B) or "False".
+  // Sends the A/B assignment instead of the backend client's reporting (tests); null: the client's.
   static inline AbTestUpdate UpdateAbTestAttributes;
-  static inline std::function<bool()> EngineAnalyticsEnabled;
 
   // Hooks dropped (registered with StaticFacades).
   static void ResetStaticState();

@@ -9,9 +9,9 @@
 #include "navigation/NavigationType.h"
 #include "navigation/OverlayManager.h"
 #include "navigation/PopupManager.h"
-#include "templates/CommonUiServices.h"
 #include "templates/IDFAAuthorizationOverlayParams.h"
 #include "tq/ZelTqControllerBase.h"
+#include "tq/ZelTqIDFAController.h"
 
 namespace Game::ZelkoTemplates::UI {
 namespace {
@@ -25,7 +25,7 @@ void CommonUiController::Initialize() {
   if (_initialized) return;
   _initialized = true;
   _updateRequired = ZelkoTQ::ZelTqControllerBase::UpdateRequired.Subscribe([] { OnUpdateRequired(); });
-  _trackingScreen = CommonUiServices::CustomTrackingScreenRequested.Subscribe(
+  _trackingScreen = ZelkoTQ::ZelTqIDFAController::IDFACustomUiAuthorizationInitiated.Subscribe(
       [](bool openedAtStart, bool isInitial) { OnCustomTrackingScreen(openedAtStart, isInitial); });
 }
 

@@ -2,12 +2,16 @@
 
 #include <utility>
 
+#include "analytics/ZelAnalyticsController.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/LoopType.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RichText.h"
 #include "templates/CommonUiServices.h"
 #include "tq/ZelTq.h"
+#include "tq/ZelTqIDFAController.h"
+#include "utils/JsonObject.h"
+#include "utils/JsonValue.h"
 
 namespace Game::ZelkoTemplates::UI {
 namespace {
@@ -57,9 +61,10 @@ void IDFAAuthorizationOverlay::Open(std::shared_ptr<ZelkoNavigation::OverlayPara
   Create();
   Engine::Prefs::SetInt(TotalShowCountKey, TotalShowCount() + 1);
   Engine::Ref<IDFAAuthorizationOverlay> self(this);
-  _statusChanged = CommonUiServices::TrackingStatusChanged.Subscribe([self] {
-    if (self) self->Close();
-  });
+  _statusChanged = ZelkoTQ::ZelTqIDFAController::AuthorizationStatusChanged.Subscribe(
+      [self](ZelkoTQ::ZelTqIDFAController::Status) {
+        if (self) self->Close();
+      });
   OverlayView::Open(std::move(params));
 
   if (LaterButton) {
@@ -95,14 +100,14 @@ void IDFAAuthorizationOverlay::AllowClicked() {
   StopGlow();
   SetButtonsInteractable(false);
   ReportDecision("Allow");
-  CommonUiServices::RequestAuthorization(OpenedAtStart(), IsInitial());
+  ZelkoTQ::ZelTqIDFAController::RequestAuthorization(OpenedAtStart(), IsInitial());
 }
 
 void IDFAAuthorizationOverlay::LaterClicked() {
   SetButtonsInteractable(false);
   ReportDecision("Later");
   Close();
-  CommonUiServices::ExecuteCallback();
+  ZelkoTQ::ZelTqIDFAController::ExecuteCallback();
 }
 
 void IDFAAuthorizationOverlay::ReportDecision(const std::string& decision) {
@@ -117,12 +122,14 @@ void IDFAAuthorizationOverlay::ReportDecision(const std::string& decision) {
     const int abTestGroup = config ? config->AbTestGroup : 0;
     log.Debug(ReportLine("ATTCustomOverlay event Reported!", abTestId, abTestGroup, decision, atStart,
                          isInitial, count));
-    CommonUiServices::Report("ATTCustomOverlay", {{"AbTestId", abTestId},
-                                                  {"AbTestGroup", abTestGroup},
-                                                  {"Result", decision},
-                                                  {"AtStart", BoolText(atStart)},
-                                                  {"IsInitial", BoolText(isInitial)},
-                                                  {"Count", count}});
+    ZelkoUtils::JsonObject parameters;
+    parameters.Set("AbTestId", ZelkoUtils::JsonValue(static_cast<int64_t>(abTestId)));
+    parameters.Set("AbTestGroup", ZelkoUtils::JsonValue(static_cast<int64_t>(abTestGroup)));
+    parameters.Set("Result", ZelkoUtils::JsonValue(decision));
+    parameters.Set("AtStart", ZelkoUtils::JsonValue(BoolText(atStart)));
+    parameters.Set("IsInitial", ZelkoUtils::JsonValue(BoolText(isInitial)));
+    parameters.Set("Count", ZelkoUtils::JsonValue(static_cast<int64_t>(count)));
+    ZelkoAnalytics::ZelAnalyticsController::Report("ATTCustomOverlay", std::nullopt, parameters);
     log.Debug(ReportLine("AppsFlyer - ATTCustomOverlay event Reported!", abTestId, abTestGroup, decision,
                          atStart, isInitial, count));
     CommonUiServices::ReportAttributionEvent("ATTCustomOverlay",
