@@ -21,6 +21,7 @@
 #include "templates/CommonUiServices.h"
 #include "templates/CommonUiTemplate.h"
 #include "templates/IDFAAuthorizationOverlayParams.h"
+#include "templates/ZelButton.h"
 #include "tq/ZelTq.h"
 #include "tq/ZelTqControllerBase.h"
 #include "tq/ZelTqGameSettings.h"

@@ -9,6 +9,7 @@
 #include "engine/ui/RichText.h"
 #include "tq/ZelTq.h"
 #include "tq/ZelTqGameSettings.h"
+#include "utils/ZelLog.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ TEST(LinkValidationTest, TheStorePageOpensOnlyForAStoreIdOfDigits) {
       {"-1", ""},
       {"1234567890123456", ""},  // longer than any store id
   };
+  ZelkoLog::ZelLog::IsDebugModeOn = true;  // the backend client's lines are on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     Engine::LogCapture log;
@@ -90,6 +92,7 @@ TEST(LinkValidationTest, TheStorePageOpensOnlyForAStoreIdOfDigits) {
       EXPECT_EQ(log.Texts(Engine::LogType::Error).size(), 1u);
     }
   }
+  ZelkoLog::ZelLog::IsDebugModeOn = false;
 }
 
 TEST(LinkValidationTest, RemoteRichTextKeepsOnlyTheTagsAskedFor) {
