@@ -53,7 +53,7 @@ RectTransform& Card(Engine::Scene& scene, RectTransform& root, Vector2 size) {
 
 Engine::Text& Title(Engine::Scene& scene, RectTransform& card, const std::string& text, float y) {
   Engine::Text& title =
-      UiBuilder::Label(UiBuilder::Element(scene, "Title", &card, {card.SizeDelta().x - 80.0f, 110.0f},
+      UiBuilder::Label(UiBuilder::Element(scene, "Title", &card, {card.SizeDelta().x - 280.0f, 110.0f},
                                           {0.0f, y}, {0.5f, 1.0f}),
                        76.0f, White);
   title.SetText(text);
@@ -132,7 +132,7 @@ void CommonUiTemplate::BuildPopups(Engine::Scene& scene, ZelkoNavigation::PopupM
     RectTransform& card = Card(scene, root, {900.0f, 900.0f});
     Badge(scene, card, "Badge", "!", Gold, -150.0f);
     Title(scene, card, "UPDATE REQUIRED", -300.0f);
-    Body(scene, card, "Message", {780.0f, 240.0f}, -20.0f, 46.0f, Soft)
+    Body(scene, card, "Message", {780.0f, 220.0f}, -40.0f, 46.0f, Soft)
         .SetText("A new version of the game is out. Update it to keep playing.");
     ZelButton& update =
         ActionButton(scene, card, "UpdateButton", "UPDATE", {0.0f, -300.0f}, {560.0f, 150.0f}, Green);
@@ -209,17 +209,17 @@ void CommonUiTemplate::BuildOverlays(Engine::Scene& scene, ZelkoNavigation::Over
     RectTransform& root = ViewRoot(scene, CommonContentTypes::IDFAAuthorizationOverlay, parent);
     RectTransform& card = Card(scene, root, {940.0f, 1220.0f});
     RectTransform& glow =
-        UiBuilder::Element(scene, "Glow", &card, {330.0f, 330.0f}, {0.0f, -250.0f}, {0.5f, 1.0f});
+        UiBuilder::Element(scene, "Glow", &card, {330.0f, 330.0f}, {0.0f, -210.0f}, {0.5f, 1.0f});
     Engine::Image& glowImage = UiBuilder::Picture(glow, Brand, "GlowRing");
     RectTransform& icon = UiBuilder::Element(scene, "Icon", &glow, {220.0f, 220.0f});
     UiBuilder::Picture(icon, Brand, "TargetIcon");
     UiBuilder::Label(UiBuilder::Element(scene, "Symbol", &icon, {200.0f, 150.0f}), 120.0f, White)
         .SetText("AD");
-    Engine::Text& header = Body(scene, card, "Header", {840.0f, 260.0f}, 120.0f, 60.0f, White);
+    Engine::Text& header = Body(scene, card, "Header", {840.0f, 220.0f}, 110.0f, 60.0f, White);
     header.SetBold(true);
-    Engine::Text& description = Body(scene, card, "Description", {840.0f, 150.0f}, -60.0f, 46.0f, Soft);
+    Engine::Text& description = Body(scene, card, "Description", {840.0f, 130.0f}, -80.0f, 46.0f, Soft);
     ZelButton& allow =
-        ActionButton(scene, card, "AllowButton", "ALLOW", {0.0f, -270.0f}, {640.0f, 160.0f}, Green);
+        ActionButton(scene, card, "AllowButton", "ALLOW", {0.0f, -280.0f}, {640.0f, 160.0f}, Green);
     ZelButton& later =
         ActionButton(scene, card, "LaterButton", "LATER", {0.0f, -460.0f}, {640.0f, 120.0f}, Muted);
     auto& overlay =
