@@ -145,11 +145,11 @@ void CommonUiTemplate::BuildPopups(Engine::Scene& scene, ZelkoNavigation::PopupM
   }
   {
     RectTransform& root = ViewRoot(scene, "SettingsPopup", parent);
-    RectTransform& card = Card(scene, root, {900.0f, 820.0f});
+    RectTransform& card = Card(scene, root, {900.0f, 640.0f});
     Title(scene, card, "SETTINGS", -90.0f);
     ZelButton& close = CloseButton(scene, card);
 
-    RectTransform& row = UiBuilder::Element(scene, "SoundRow", &card, {780.0f, 150.0f}, {0.0f, 90.0f});
+    RectTransform& row = UiBuilder::Element(scene, "SoundRow", &card, {780.0f, 150.0f}, {0.0f, 20.0f});
     UiBuilder::Picture(row, Color(0.0f, 0.0f, 0.0f, 0.25f), "Row");
     UiBuilder::Label(UiBuilder::Element(scene, "Label", &row, {400.0f, 100.0f}, {-150.0f, 0.0f}), 56.0f,
                      White, Engine::TextAlignment::MiddleLeft)
@@ -173,8 +173,8 @@ void CommonUiTemplate::BuildPopups(Engine::Scene& scene, ZelkoNavigation::PopupM
     slider.enabledKnob = &knobOn;
     slider.disabledKnob = &knobOff;
 
-    ZelButton& restore = ActionButton(scene, card, "RestoreButton", "RESTORE PURCHASES", {0.0f, -200.0f},
-                                      {620.0f, 130.0f}, Muted);
+    ZelButton& restore = ActionButton(scene, card, "RestoreButton", "RESTORE PURCHASES", {0.0f, -190.0f},
+                                      {620.0f, 120.0f}, Muted);
     auto& popup = Finish<SettingsPopup>(root, popups, "SettingsPopup");
     popup.AudioSwitch = &slider;
     popup.RestoreButton = &restore.gameObject();
@@ -191,8 +191,8 @@ void CommonUiTemplate::BuildPopups(Engine::Scene& scene, ZelkoNavigation::PopupM
     RectTransform& card = Card(scene, root, {900.0f, 760.0f});
     Title(scene, card, "NO ADS", -90.0f);
     ZelButton& close = CloseButton(scene, card);
-    Badge(scene, card, "Badge", "%", Gold, -230.0f);
-    Body(scene, card, "Message", {780.0f, 220.0f}, -120.0f, 46.0f, Soft)
+    Badge(scene, card, "Badge", "%", Gold, -260.0f);
+    Body(scene, card, "Message", {780.0f, 200.0f}, -140.0f, 46.0f, Soft)
         .SetText("Play every level without a single ad.");
     auto& popup = Finish<NoAdsPopup>(root, popups, "NoAdsPopup");
     popup.CloseButton = &close;
