@@ -3,6 +3,7 @@
 #include <chrono>
 #include <random>
 
+#include "analytics/social/ZelFacebookController.h"
 #include "app/scene/LevelTemplates.h"
 #include "app/scene/MainScene.h"
 #include "engine/math/Random.h"
@@ -46,6 +47,8 @@ void GameBoot::Build(Engine::Runtime& runtime) {
                          "' (see the log above; BRAKKOR_ASSETS_DIR names the assets folder)";
   LevelTemplates::Register(runtime.resources(), _levels);
   _panels = MainScene::Build(runtime.scene(), _levels);
+  // The social SDK starts once the first scene is there, as the engine would start it.
+  ZelkoFacebook::ZelFacebookController::Initialize();
 }
 
 void GameBoot::Back() {

@@ -6,6 +6,7 @@
 #include "app/scene/CameraRig.h"
 #include "app/scene/ProfileSoundSetting.h"
 #include "app/scene/SceneStyle.h"
+#include "app/scene/SdkSettings.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -25,6 +26,7 @@
 #include "templates/CommonUiController.h"
 #include "templates/CommonUiTemplate.h"
 #include "tq/ZelTqController.h"
+#include "tq/attribution/ZelTQAppsFlyerController.h"
 
 #if BRAKKOR_DEBUG_PAGE
 #include "debug/DebugPage.h"
@@ -119,6 +121,12 @@ GamePanelsTemplate::Panels MainScene::Build(Engine::Scene& scene,
   // Before the backend controller, so "FirstOpen" is the first step waiting for the player id.
   scene.CreateGameObject("ZelAnalyticsController").AddComponent<ZelkoAnalytics::ZelAnalyticsController>();
   scene.CreateGameObject("ZelTqController").AddComponent<ZelkoGames::ZelTqController>();
+  const SdkSettings sdkSettings = SdkSettings::FromEnvironment();
+  sdkSettings.ApplyStandIns();
+  auto& attribution = scene.CreateGameObject("ZelTQAppsFlyerController")
+                          .AddComponent<ZelkoTQAppsFlyer::ZelTQAppsFlyerController>();
+  attribution.DevToken = sdkSettings.attributionDevKey;
+  attribution.ApplicationIdentifier = sdkSettings.applicationIdentifier;
 
   Engine::GameObject& controllers = scene.CreateGameObject("GameControllers");
   controllers.AddComponent<InGameController>().SetLevels(levels ? levels->LevelList()

@@ -23,6 +23,7 @@ namespace App {
 //   "CrossfadeCanvas"   the cover between levels, above the game's own screens
 //   "ZelAnalyticsController"  the analytics fan-out and its connectors
 //   "ZelTqController"   the backend controller
+//   "ZelTQAppsFlyerController"  the attribution controller, its SDK's stand-in set from SdkSettings
 //   "GameControllers"   InGameController with the level list, GameController (boots the loop)
 class MainScene {
  public:

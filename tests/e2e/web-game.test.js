@@ -1,6 +1,7 @@
 // The web game in a phone browser: it loads without a console error, shows "Tap To Start", a tap
 // starts the waves, and aimed drags (aimed from the test hook's enemy positions) kill an enemy and
-// raise the money, which a reload finds again in local storage. A screenshot is kept under build/e2e.
+// raise the money, which a reload finds again in local storage; the SDK stand-ins' calls reach the
+// console. A screenshot is kept under build/e2e.
 "use strict";
 const assert = require("assert");
 const fs = require("fs");
@@ -67,7 +68,11 @@ async function punch(page, cdp, state) {
 async function main() {
   const { server, page, context, close } = await openPhone();
   const problems = [];
-  page.on("console", (m) => { if (m.type() === "error") problems.push(`console error: ${m.text()}`); });
+  const sdkCalls = [];
+  page.on("console", (m) => {
+    if (m.type() === "error") problems.push(`console error: ${m.text()}`);
+    if (m.text().startsWith("[sdk-call] ")) sdkCalls.push(JSON.parse(m.text().slice("[sdk-call] ".length)));
+  });
   page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
   page.on("requestfailed", (r) => problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
   try {
@@ -81,6 +86,10 @@ async function main() {
       return s.texts.includes("Tap To Start") && !s.wavesStarted && !s.transition ? s : null;
     }, 30);
     console.log(`web-game: level ${first.level} shows "Tap To Start" (panel ${first.activePanel})`);
+    // The outside SDKs' stand-ins tell the console what each service would have been told.
+    const called = sdkCalls.map((c) => `${c.service} ${c.call}`);
+    for (const expected of ["social activateApp", "attribution startSdk", "attribution answerConversionData"])
+      assert.ok(called.includes(expected), `no "${expected}" among the SDK calls: ${called.join(", ")}`);
     assert.strictEqual(first.enemies.length, 0, "enemies before the tap");
 
     await page.touchscreen.tap(195, 640);

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <typeinfo>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/headless/HeadlessArguments.h"
 #include "app/headless/HeadlessSession.h"
@@ -18,6 +23,7 @@
 #include "engine/math/Random.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/resources/ResourceStore.h"
+#include "engine/storage/SdkCalls.h"
 #include "game/controllers/InGameController.h"
 #include "game/levels/LevelTemplate.h"
 #include "navigation/Nav.h"
@@ -180,6 +186,38 @@ TEST(GameBootTest, TheBackKeyLeavesThePanelInFrontOpen) {
   GameBoot::Back();
   session.platform().Step(60);
   EXPECT_EQ(ActivePanel(), "InGamePanel");
+}
+
+TEST(GameBootTest, TheBootedGameRunsTheSdkStandInsAndRecordsTheirCallsInTheDataFolder) {
+  char pattern[] = "/tmp/brakkor-boot-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  {
+    HeadlessArguments arguments = Idle();
+    arguments.player = HeadlessArguments::Player::Bot;
+    arguments.dataDirectory = folder;
+    arguments.offline = true;
+    HeadlessSession session(arguments);
+    ASSERT_TRUE(session.Booted());
+    ASSERT_EQ(session.PlayLevels(1).size(), 1u);
+  }
+  std::ifstream in(folder + "/" + std::string(Engine::SdkCalls::FileName));
+  std::vector<std::string> calls;
+  for (std::string line; std::getline(in, line);) {
+    const auto record = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_TRUE(record.is_object()) << line;
+    std::string call = record["service"].get<std::string>() + " " + record["call"].get<std::string>();
+    if (record["call"] == "sendEvent" || record["call"] == "customEvent")
+      call += " " + record["args"]["eventName"].get<std::string>();
+    calls.push_back(call);
+  }
+  std::filesystem::remove_all(folder);
+  for (const char* expected :
+       {"social init", "social activateApp", "attribution initSdk", "attribution startSdk",
+        "attribution answerConversionData", "attribution sendEvent FirstSession",
+        "engine-analytics customEvent FirstLevelCompleted"}) {
+    EXPECT_NE(std::find(calls.begin(), calls.end(), expected), calls.end()) << expected;
+  }
 }
 
 }  // namespace
