@@ -7,9 +7,9 @@
 #include "engine/tween/LoopType.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RichText.h"
-#include "templates/CommonUiServices.h"
 #include "tq/ZelTq.h"
 #include "tq/ZelTqIDFAController.h"
+#include "tq/attribution/ZelTQAppsFlyerController.h"
 #include "utils/JsonObject.h"
 #include "utils/JsonValue.h"
 
@@ -132,13 +132,15 @@ void IDFAAuthorizationOverlay::ReportDecision(const std::string& decision) {
     ZelkoAnalytics::ZelAnalyticsController::Report("ATTCustomOverlay", std::nullopt, parameters);
     log.Debug(ReportLine("AppsFlyer - ATTCustomOverlay event Reported!", abTestId, abTestGroup, decision,
                          atStart, isInitial, count));
-    CommonUiServices::ReportAttributionEvent("ATTCustomOverlay",
-                                             {{"AbTestId", std::to_string(abTestId)},
-                                              {"AbTestGroup", std::to_string(abTestGroup)},
-                                              {"Result", decision},
-                                              {"AtStart", BoolText(atStart)},
-                                              {"IsInitial", BoolText(isInitial)},
-                                              {"Count", std::to_string(count)}});
+    if (auto* attribution = ZelkoTQAppsFlyer::ZelTQAppsFlyerController::Instance()) {
+      attribution->Report("ATTCustomOverlay", ZelkoTQAppsFlyer::ZelTQAppsFlyerController::EventValues{
+                                                  {"AbTestId", std::to_string(abTestId)},
+                                                  {"AbTestGroup", std::to_string(abTestGroup)},
+                                                  {"Result", decision},
+                                                  {"AtStart", BoolText(atStart)},
+                                                  {"IsInitial", BoolText(isInitial)},
+                                                  {"Count", std::to_string(count)}});
+    }
   });
 }
 

@@ -23,6 +23,7 @@
 #include "leaderboard/LeaderboardContent.h"
 #include "leaderboard/LeaderboardTableTemplate.h"
 #include "navigation/PanelManager.h"
+#include "templates/AdUiController.h"
 #include "templates/CommonUiController.h"
 #include "templates/CommonUiTemplate.h"
 #include "tq/ZelTqController.h"
@@ -102,6 +103,7 @@ GamePanelsTemplate::Panels MainScene::Build(Engine::Scene& scene,
   common.overlayCanvasOrder = SceneStyle::OverlayCanvasOrder;
   ::Game::ZelkoTemplates::UI::CommonUiTemplate::Build(scene, common, &ProfileSoundSetting::Instance());
   ::Game::ZelkoTemplates::UI::CommonUiController::Initialize();
+  ::Game::ZelkoTemplates::UI::AdUiController::Initialize();
 
 #if BRAKKOR_DEBUG_PAGE
   ZelkoDebug::DebugPage::Create(scene, SceneStyle::DebugCanvasOrder,

@@ -18,7 +18,6 @@
 #include "navigation/CommonContentTypes.h"
 #include "navigation/Nav.h"
 #include "templates/CommonUiController.h"
-#include "templates/CommonUiServices.h"
 #include "templates/CommonUiTemplate.h"
 #include "templates/IDFAAuthorizationOverlayParams.h"
 #include "templates/ZelButton.h"
@@ -26,6 +25,8 @@
 #include "tq/ZelTqControllerBase.h"
 #include "tq/ZelTqGameSettings.h"
 #include "tq/ZelTqIDFAController.h"
+#include "tq/attribution/AppsFlyerSdk.h"
+#include "tq/attribution/ZelTQAppsFlyerController.h"
 #include "utils/InternetConnectionController.h"
 
 namespace {
@@ -35,6 +36,30 @@ using ZelkoNavigation::CommonContentTypes;
 using ZelkoNavigation::Nav;
 using ZelkoTQ::ZelTq;
 using ZelkoTQ::ZelTqIDFAController;
+
+// The attribution SDK's calls as "attribution name key=value ...".
+class RecordingAttribution : public ZelkoTQAppsFlyer::AppsFlyerSdk {
+ public:
+  explicit RecordingAttribution(std::vector<std::string>* lines) : _lines(lines) {}
+  void SetIsDebug(bool) override {}
+  void StartAdRevenue() override {}
+  void SetCustomerUserId(const std::string&) override {}
+  void SetCollectAndroidId(bool) override {}
+  void InitSdk(const std::string&, const std::string&,
+               std::weak_ptr<ZelkoTQAppsFlyer::AppsFlyerConversionListener>) override {}
+  void StartSdk() override {}
+  std::string GetAppsFlyerId() override { return "af-1"; }
+  void SendEvent(const std::string& name, const std::optional<EventValues>& values) override {
+    if (name != "ATTCustomOverlay") return;
+    std::string line = "attribution " + name;
+    if (values)
+      for (const auto& [key, value] : *values) line += " " + key + "=" + value;
+    _lines->push_back(line);
+  }
+
+ private:
+  std::vector<std::string>* _lines;
+};
 
 class MemorySound : public SoundSetting {
  public:
@@ -52,6 +77,10 @@ class CommonUiTest : public testing::Test {
     {
       Engine::Scene::ConstructionScope scope(platform.scene());
       platform.scene().CreateGameObject("EventSystem").AddComponent<Engine::EventSystem>();
+      ZelkoTQAppsFlyer::ZelTQAppsFlyerController::SetSdk(std::make_shared<RecordingAttribution>(&reports));
+      platform.scene()
+          .CreateGameObject("Attribution")
+          .AddComponent<ZelkoTQAppsFlyer::ZelTQAppsFlyerController>();
       views = CommonUiTemplate::Build(platform.scene(), {}, &sound);
     }
     CommonUiController::Initialize();
@@ -65,12 +94,6 @@ class CommonUiTest : public testing::Test {
                   " " + key + "=" + (value.IsString() ? value.AsString() : std::to_string(value.AsInteger()));
           reports.push_back(line);
         });
-    CommonUiServices::ReportAttribution = [this](const std::string& name,
-                                                 const CommonUiServices::AttributionValues& values) {
-      std::string line = "attribution " + name;
-      for (const auto& [key, value] : values) line += " " + key + "=" + value;
-      reports.push_back(line);
-    };
     platform.Step();
   }
 
