@@ -1,9 +1,11 @@
 #include "tq/ZelTq.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "coroutine/CoroutineController.h"
 #include "engine/core/StaticFacades.h"
+#include "engine/device/UrlOpener.h"
 #include "engine/net/Http.h"
 #include "engine/text/NumberFormatter.h"
 #include "tq/RemoteSettings/ZelTqRemoteSettings.h"
@@ -193,18 +195,31 @@ void ZelTq::DoAfterInitialized(std::function<void()> action) {
   });
 }
 
+bool ZelTq::IsStoreId(std::string_view id) {
+  return !id.empty() && id.size() <= MaxStoreIdLength &&
+         std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string ZelTq::StorePageUrl() {
-  // Android's store page would take the application id; no platform here is Android.
+  // Android's store page would take the application id; no platform here is Android. The id comes
+  // from the backend's game settings: only a store id's digits make an address.
   const std::string id = GameSettings.AppStoreId().value_or("");
-  return "https://apps.apple.com/app/id" + Engine::HttpForm::Escape(id);
+  if (!IsStoreId(id)) return {};
+  return "https://apps.apple.com/app/id" + id;
 }
 
 void ZelTq::OpenStorePage() {
   const std::string url = StorePageUrl();
+  if (url.empty()) {
+    const std::string id = GameSettings.AppStoreId().value_or("");
+    Log().Error("The store page cannot be opened: the game settings' store id '" + id.substr(0, 40) +
+                "' is not a store id (digits only)");
+    return;
+  }
   if (UrlOpener) {
     UrlOpener(url);
   } else {
-    Log().Warning("No way to open the store page here: " + url);
+    Engine::UrlOpener::Open(url);
   }
 }
 

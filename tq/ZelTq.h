@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Event.h"
 #include "engine/net/HttpForm.h"
@@ -89,8 +90,13 @@ class ZelTq {
   // A body with the common fields: clientApiVersion, secretKey, gameId.
   static Engine::HttpForm CreateRequest();
 
-  // The game's store page; opened through UrlOpener when the program set one.
+  static constexpr std::size_t MaxStoreIdLength = 15;
+  // A store id as the store gives them: 1 to MaxStoreIdLength digits.
+  static bool IsStoreId(std::string_view id);
+  // The game's store page; empty when the game settings hold no valid store id.
   static std::string StorePageUrl();
+  // Opens the store page through UrlOpener when one is set, else the platform's opener; an invalid
+  // store id is logged and nothing opens.
   static void OpenStorePage();
   static inline std::function<void(const std::string&)> UrlOpener;
 

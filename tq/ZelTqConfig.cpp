@@ -16,7 +16,6 @@ namespace {
 
 using Engine::Prefs;
 
-constexpr const char* DeviceIdKey = "tqDeviceId";
 constexpr const char* AdvertisingIdKey = "tqAdvertisingId";
 constexpr const char* ConversionDataKey = "tqConversionData";
 constexpr const char* RefSourceKey = "tqRefSource";
@@ -117,10 +116,10 @@ int32_t ZelTqConfig::UserAge() const {
 }
 
 std::string ZelTqConfig::SavedDeviceId() const {
-  return Prefs::GetString(DeviceIdKey, "");
+  return Prefs::GetString(StoredDeviceIdKey, "");
 }
 void ZelTqConfig::SetSavedDeviceId(const std::string& value) {
-  Prefs::SetString(DeviceIdKey, value);
+  Prefs::SetString(StoredDeviceIdKey, value);
 }
 std::optional<std::string> ZelTqConfig::AdvertisingId() const {
   return OptionalText(AdvertisingIdKey);

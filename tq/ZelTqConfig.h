@@ -16,6 +16,9 @@ namespace ZelkoTQ {
 // integers 1 and 0.
 class ZelTqConfig {
  public:
+  // Where the device id sent to the backend is kept.
+  static constexpr const char* StoredDeviceIdKey = "tqDeviceId";
+
   ZelTqConfig(int32_t gameId, std::string secretKey);
 
   int32_t GameId() const { return _gameId; }

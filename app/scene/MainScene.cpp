@@ -4,6 +4,7 @@
 
 #include "analytics/ZelAnalyticsController.h"
 #include "app/scene/CameraRig.h"
+#include "app/scene/ProfileSoundSetting.h"
 #include "app/scene/SceneStyle.h"
 #include "app/scene/SdkSettings.h"
 #include "engine/camera/Camera.h"
@@ -22,8 +23,15 @@
 #include "leaderboard/LeaderboardContent.h"
 #include "leaderboard/LeaderboardTableTemplate.h"
 #include "navigation/PanelManager.h"
+#include "templates/AdUiController.h"
+#include "templates/CommonUiController.h"
+#include "templates/CommonUiTemplate.h"
 #include "tq/ZelTqController.h"
 #include "tq/attribution/ZelTQAppsFlyerController.h"
+
+#if BRAKKOR_DEBUG_PAGE
+#include "debug/DebugPage.h"
+#endif
 
 namespace App {
 
@@ -86,6 +94,21 @@ GamePanelsTemplate::Panels MainScene::Build(Engine::Scene& scene,
       scene, panelManager, [&](Engine::Scene & s, Engine::Transform * parent) -> auto& {
         return LeaderboardTableTemplate::Build(s, parent, content);
       });
+
+  // The common popups and overlays above the panels, and the controller that opens them.
+  ::Game::ZelkoTemplates::UI::CommonUiTemplate::Layout common;
+  common.referenceWidth = SceneStyle::ReferenceWidth;
+  common.referenceHeight = SceneStyle::ReferenceHeight;
+  common.popupCanvasOrder = SceneStyle::PopupCanvasOrder;
+  common.overlayCanvasOrder = SceneStyle::OverlayCanvasOrder;
+  ::Game::ZelkoTemplates::UI::CommonUiTemplate::Build(scene, common, &ProfileSoundSetting::Instance());
+  ::Game::ZelkoTemplates::UI::CommonUiController::Initialize();
+  ::Game::ZelkoTemplates::UI::AdUiController::Initialize();
+
+#if BRAKKOR_DEBUG_PAGE
+  ZelkoDebug::DebugPage::Create(scene, SceneStyle::DebugCanvasOrder,
+                                {SceneStyle::ReferenceWidth, SceneStyle::ReferenceHeight});
+#endif
 
   Engine::GameObject& fadeCanvas = scene.CreateGameObjectWith<Engine::RectTransform>("CrossfadeCanvas");
   fadeCanvas.AddComponent<Engine::Canvas>().SetSortingOrder(SceneStyle::CrossfadeCanvasOrder);

@@ -17,7 +17,10 @@ namespace App {
 //   "PanelCanvas"       scaled from the reference screen, above the level's canvas: "Panels" with the
 //                       PanelManager and the game's panels (loading, in-game with the money, combo
 //                       and upgrades, game-over with the league table and the coin flight)
-//   "CrossfadeCanvas"   the cover between levels, above everything
+//   "PopupCanvas", "OverlayCanvas"   the common popups and overlays with their managers and the dimmer
+//                       (CommonUiTemplate); CommonUiController opens them from the backend's events
+//   "DebugCanvas"       the debug page, in the builds that carry it (F1 or a three-finger tap)
+//   "CrossfadeCanvas"   the cover between levels, above the game's own screens
 //   "ZelAnalyticsController"  the analytics fan-out and its connectors
 //   "ZelTqController"   the backend controller
 //   "ZelTQAppsFlyerController"  the attribution controller, its SDK's stand-in set from SdkSettings

@@ -25,7 +25,10 @@ struct SceneStyle {
   static constexpr int InputCanvasOrder = 0;
   static constexpr int LevelCanvasOrder = 10;
   static constexpr int PanelCanvasOrder = 50;
+  static constexpr int PopupCanvasOrder = 60;
+  static constexpr int OverlayCanvasOrder = 70;
   static constexpr int CrossfadeCanvasOrder = 100;
+  static constexpr int DebugCanvasOrder = 200;
 };
 
 }  // namespace App

@@ -10,6 +10,7 @@ enum class RuntimePlatform { Headless, Desktop, Web };
 struct ApplicationState {
   RuntimePlatform platform = RuntimePlatform::Headless;
   std::string version = "0.1.0";
+  std::string identifier = "com.brakkor.game";
   int targetFrameRate = -1;
   // Display refreshes to wait for between frames; 0 turns vertical sync off.
   int vSyncCount = 1;
@@ -26,6 +27,9 @@ class Application {
   static void SetPlatform(RuntimePlatform platform) { State().platform = platform; }
   static std::string Version() { return State().version; }
   static void SetVersion(std::string version) { State().version = std::move(version); }
+  // The application's bundle identifier.
+  static std::string Identifier() { return State().identifier; }
+  static void SetIdentifier(std::string identifier) { State().identifier = std::move(identifier); }
   // A wish the platform honours where it can; -1 means the platform's default.
   static int TargetFrameRate() { return State().targetFrameRate; }
   static void SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }

@@ -6,7 +6,8 @@
 namespace Engine {
 
 // Readable names of C++ types for messages: "Game::EnemyBehaviour", or with the namespaces joined by
-// dots ("Game.EnemyBehaviour") as the studio's tools print them.
+// dots ("Game.EnemyBehaviour") as the studio's tools print them. Plain and nested class names are
+// read; a template or a local class keeps its mangled name.
 class TypeName {
  public:
   static std::string Of(const std::type_info& type);

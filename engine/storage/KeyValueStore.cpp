@@ -108,7 +108,7 @@ void KeyValueStore::DeleteAll() {
 
 bool KeyValueStore::Save() {
   if (_memoryOnly) return false;
-  if (!_dirty) return true;
+  if (!_dirty || _sealed) return true;
   std::string error;
   if (!_backend->Write(StorageImage::Assemble(_encoded), &error)) {
     if (!_saveFailing) {
@@ -124,7 +124,14 @@ bool KeyValueStore::Save() {
   return true;
 }
 
+bool KeyValueStore::SaveAndSeal() {
+  const bool saved = Save();
+  _sealed = true;
+  return saved;
+}
+
 bool KeyValueStore::Load() {
+  _sealed = false;
   _values.clear();
   _encoded.clear();
   _dirty = false;

@@ -44,6 +44,11 @@ class KeyValueStore {
   // Writes now if dirty; true when the backend then holds the current contents. A failure logs one
   // error per run of failures (naming the backend and the reason) and leaves the store dirty.
   bool Save();
+  // Saves, then writes nothing more for this run: later changes stay in memory and every Save()
+  // reports success without writing. For a wipe before a quit, which the game's own quit-time saves
+  // must not undo. Load() lifts it.
+  bool SaveAndSeal();
+  bool IsSealed() const { return _sealed; }
   // The frame loop's end-of-frame flush and the pause/quit flush: same as Save().
   bool SaveIfDirty() { return Save(); }
   // Replaces the contents with the backend's image (empty when nothing is stored or it is unreadable).
@@ -64,6 +69,7 @@ class KeyValueStore {
   bool _dirty = false;
   bool _memoryOnly = false;
   bool _saveFailing = false;
+  bool _sealed = false;
 };
 
 }  // namespace Engine

@@ -96,4 +96,9 @@ bool Prefs::Save() {
   return store && store->Save();
 }
 
+bool Prefs::SaveAndSeal() {
+  KeyValueStore* store = Writable("SaveAndSeal()");
+  return store && store->SaveAndSeal();
+}
+
 }  // namespace Engine

@@ -27,6 +27,8 @@ class Prefs {
   static void DeleteAll();
   // Writes the bound store now if it has changes; false when that fails or nothing is bound.
   static bool Save();
+  // Saves, then writes nothing more this run (KeyValueStore::SaveAndSeal); false when the save failed.
+  static bool SaveAndSeal();
 
   // The context binds its store while it runs; Bind(nullptr) unbinds. The store must outlive the binding.
   static void Bind(KeyValueStore* store);

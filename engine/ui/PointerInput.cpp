@@ -13,6 +13,8 @@ struct PointerState {
   std::vector<PointerEvent> queue;
   Vector2 lastPosition;
   bool multiTouch = true;
+  int touchesDown = 0;
+  int peakTouches = 0;
 };
 
 PointerState& NoContextState() {
@@ -33,6 +35,13 @@ void PushInto(PointerState& state, const PointerEvent& event) {
   if (state.queue.size() >= PointerInput::Capacity) state.queue.erase(state.queue.begin());
   state.queue.push_back(event);
   state.lastPosition = event.position;
+  if (event.kind != PointerKind::Touch) return;
+  if (event.phase == PointerPhase::Down) {
+    ++state.touchesDown;
+  } else if (event.phase == PointerPhase::Up || event.phase == PointerPhase::Cancel) {
+    state.touchesDown = state.touchesDown > 0 ? state.touchesDown - 1 : 0;
+  }
+  if (state.touchesDown > state.peakTouches) state.peakTouches = state.touchesDown;
 }
 
 }  // namespace
@@ -63,6 +72,15 @@ void PointerInput::Clear(Context& context) {
 
 Vector2 PointerInput::LastPosition() {
   return State().lastPosition;
+}
+
+int PointerInput::TouchesDown() {
+  return State().touchesDown;
+}
+
+int PointerInput::TakePeakTouches() {
+  PointerState& state = State();
+  return std::exchange(state.peakTouches, state.touchesDown);
 }
 
 bool PointerInput::MultiTouchEnabled() {

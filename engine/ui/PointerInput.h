@@ -29,6 +29,12 @@ class PointerInput {
 
   // Where the pointer was last seen (a mouse cursor, the last finger position).
   static Vector2 LastPosition();
+  // Fingers down now, as the pushed samples tell (a mouse is not counted).
+  static int TouchesDown();
+  // The most fingers that were down at once since the last call (or since the start); the count
+  // starts again from the fingers down now. For gestures of several fingers, which the event system
+  // does not follow.
+  static int TakePeakTouches();
   // Whether the platform reports more than the first finger. The event system follows one finger.
   static bool MultiTouchEnabled();
   static void SetMultiTouchEnabled(bool enabled);

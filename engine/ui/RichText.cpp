@@ -170,6 +170,35 @@ std::vector<TextRun> RichText::Parse(std::string_view text, const Style& base) {
   return Parser(base).Run(text);
 }
 
+std::string RichText::KeepTags(std::string_view text, std::initializer_list<std::string_view> keep) {
+  static constexpr std::string_view Known[] = {"b", "br", "color", "size", "link"};
+  std::string kept;
+  kept.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '<') {
+      // The parser's own reading: a tag runs to the first '>' with no '<' before it.
+      const size_t close = text.find('>', i + 1);
+      const size_t reopen = text.find('<', i + 1);
+      if (close != std::string_view::npos && reopen > close) {
+        std::string_view name = text.substr(i + 1, close - i - 1);
+        if (!name.empty() && name.front() == '/') name.remove_prefix(1);
+        name = name.substr(0, name.find('='));
+        bool known = false, allowed = false;
+        for (std::string_view k : Known) known = known || NameIs(name, k);
+        for (std::string_view k : keep) allowed = allowed || NameIs(name, k);
+        if (known && !allowed) {
+          i = close + 1;
+          continue;
+        }
+      }
+    }
+    kept += text[i];
+    ++i;
+  }
+  return kept;
+}
+
 std::string RichText::StripTags(std::string_view text) {
   std::string plain;
   for (const TextRun& run : Parse(text, Style{})) plain += run.text;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,10 @@ class RichText {
 
   // Adjacent characters with the same style share a run; no run is empty.
   static std::vector<TextRun> Parse(std::string_view text, const Style& base);
+  // The text with every tag of the subset above removed unless its name (lower case) is in `keep`;
+  // the text between removed tags stays. For texts from outside the game, e.g. keep {"b", "color"}
+  // so that no link or size comes with them. Everything else is kept as it is.
+  static std::string KeepTags(std::string_view text, std::initializer_list<std::string_view> keep);
   // The text as shown: tags removed, literal brackets kept.
   static std::string StripTags(std::string_view text);
 };

@@ -102,9 +102,9 @@ std::optional<LayerMap> LayerMap::Load(const fs::path& file, std::string* error)
 int LayerMap::RankOf(const std::string& dir) {
   // Lowest first; folders of one rank do not depend on each other except inside one folder tree.
   static const std::map<std::string, int> ranks = {
-      {"engine", 0},    {"utils", 1},     {"coroutine", 2}, {"navigation", 3}, {"tq", 4},
-      {"templates", 5}, {"analytics", 5}, {"debug", 6},     {"game", 7},       {"leaderboard", 8},
-      {"app", 9},       {"server", 9},    {"tests", 10},    {"bench", 10},
+      {"engine", 0},    {"utils", 1},     {"coroutine", 2}, {"navigation", 3},  {"tq", 4},
+      {"analytics", 5}, {"templates", 6}, {"game", 7},      {"leaderboard", 8}, {"debug", 9},
+      {"app", 10},      {"server", 10},   {"tests", 11},    {"bench", 11},
   };
   auto found = ranks.find(TopFolder(dir));
   return found == ranks.end() ? -1 : found->second;

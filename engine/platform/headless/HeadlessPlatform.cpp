@@ -31,7 +31,7 @@ HeadlessPlatform::HeadlessPlatform(Options options)
   _systemInfo->SetReachability(options.reachability);
   _http = std::make_unique<CurlHttpClient>(std::move(options.http),
                                            [this] { return context().Clock().RealtimeSinceStartup(); });
-  NativeServices::Attach(context(), *_http, *_systemInfo);
+  NativeServices::Attach(context(), *_http, *_systemInfo, *_urls);
   _audio = std::make_unique<HeadlessAudio>(context().Clock());
   _haptics = std::make_unique<HeadlessHaptics>(context().Clock());
   HeadlessAudio* audio = _audio.get();
@@ -48,7 +48,7 @@ HeadlessPlatform::HeadlessPlatform(Options options)
 
 HeadlessPlatform::~HeadlessPlatform() {
   _runtime.Quit();
-  NativeServices::Detach(_http.get(), _systemInfo.get());
+  NativeServices::Detach(_http.get(), _systemInfo.get(), _urls.get());
   // The recorders go before the context: nothing torn down with it may reach them.
   if (Context::Current() == &context()) Audio::Bind(nullptr);
   if (Haptics::Bound() == _haptics.get()) Haptics::Bind(nullptr);

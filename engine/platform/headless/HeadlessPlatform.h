@@ -7,6 +7,7 @@
 #include "engine/device/NetworkReachability.h"
 #include "engine/platform/headless/HeadlessAudio.h"
 #include "engine/platform/headless/HeadlessHaptics.h"
+#include "engine/platform/headless/RecordingUrlOpener.h"
 #include "engine/platform/native/CurlHttpClient.h"
 #include "engine/platform/native/NativeSystemInfo.h"
 #include "engine/runtime/Runtime.h"
@@ -47,6 +48,8 @@ class HeadlessPlatform {
   NativeSystemInfo& systemInfo() { return *_systemInfo; }
   HeadlessAudio& audio() { return *_audio; }
   HeadlessHaptics& haptics() { return *_haptics; }
+  // The addresses the game asked to open (none is opened).
+  RecordingUrlOpener& urls() { return *_urls; }
 
   // Runs frames, each `seconds` of real time after the previous one.
   void Step(int frames = 1, double seconds = DefaultFrameSeconds);
@@ -68,6 +71,7 @@ class HeadlessPlatform {
   std::unique_ptr<CurlHttpClient> _http;
   std::unique_ptr<HeadlessAudio> _audio;
   std::unique_ptr<HeadlessHaptics> _haptics;
+  std::unique_ptr<RecordingUrlOpener> _urls = std::make_unique<RecordingUrlOpener>();
   double _now = 0.0;
 };
 

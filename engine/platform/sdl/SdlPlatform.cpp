@@ -16,6 +16,7 @@
 #include "engine/storage/FileStorageBackend.h"
 #include "engine/storage/JsonLinesFile.h"
 #include "engine/storage/SdkCalls.h"
+#include "engine/ui/KeyboardInput.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/Screen.h"
 
@@ -63,6 +64,33 @@ void SetAttributes(bool multisample) {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
 }
 
+Key KeyOf(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_F1:
+      return Key::F1;
+    default:
+      return Key::Other;
+  }
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform(Options options)
@@ -76,7 +104,7 @@ SdlPlatform::SdlPlatform(Options options)
   if (_options.fixedFrameSeconds > 0.0) httpOptions.pacing = CurlHttpClient::Pacing::FollowWallClock;
   _http = std::make_unique<CurlHttpClient>(std::move(httpOptions),
                                            [this] { return context().Clock().RealtimeSinceStartup(); });
-  NativeServices::Attach(context(), *_http, *_systemInfo);
+  NativeServices::Attach(context(), *_http, *_systemInfo, _urls);
   _audio = std::make_unique<SdlAudio>();
   SdlAudio* audio = _audio.get();
   context().AddBinding(
@@ -95,7 +123,7 @@ SdlPlatform::~SdlPlatform() {
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_glContext));
   }
   if (_window) SDL_DestroyWindow(_window);
-  NativeServices::Detach(_http.get(), _systemInfo.get());
+  NativeServices::Detach(_http.get(), _systemInfo.get(), &_urls);
   // The audio output goes after the runtime; nothing torn down with it may reach the output then.
   if (Context::Current() == &context()) Audio::Bind(nullptr);
   _http.reset();
@@ -226,6 +254,11 @@ void SdlPlatform::PollEvents() {
       case SDL_KEYDOWN:
         if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat && _escape)
           _escape();
+        if (!e.key.repeat || e.key.keysym.sym == SDLK_BACKSPACE)
+          KeyboardInput::PressKey(KeyOf(e.key.keysym.sym));
+        break;
+      case SDL_TEXTINPUT:
+        KeyboardInput::EnterText(e.text.text);
         break;
       default:
         if (auto sample = _input.Translate(e)) {

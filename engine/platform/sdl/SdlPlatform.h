@@ -9,6 +9,7 @@
 #include "engine/platform/gl/GlRenderer.h"
 #include "engine/platform/native/CurlHttpClient.h"
 #include "engine/platform/native/NativeSystemInfo.h"
+#include "engine/platform/native/SpawnUrlOpener.h"
 #include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/render/FrameBuilder.h"
@@ -107,6 +108,7 @@ class SdlPlatform {
   std::unique_ptr<NativeSystemInfo> _systemInfo;
   std::unique_ptr<CurlHttpClient> _http;
   std::unique_ptr<SdlAudio> _audio;
+  SpawnUrlOpener _urls;
   FrameBuilder _builder;
   GlRenderer _gl;
   SdlInput _input;

@@ -7,14 +7,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "engine/audio/Audio.h"
 #include "engine/device/Haptics.h"
 #include "engine/device/SystemInfo.h"
+#include "engine/device/UrlOpener.h"
 #include "engine/log/Debug.h"
 #include "engine/net/Http.h"
 #include "engine/platform/web/ConsoleRecordSink.h"
 #include "engine/platform/web/LocalStorageBackend.h"
+#include "engine/ui/KeyboardInput.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/Screen.h"
 
@@ -35,6 +38,7 @@ EM_JS(void, brakkor_canvas_offset, (const char* selector, double* left, double* 
   HEAPF64[left >> 3] = rect.left;
   HEAPF64[top >> 3] = rect.top;
 });
+EM_JS(void, brakkor_reload, (), { window.location.reload(); });
 // clang-format on
 
 Runtime::Options RuntimeOptions(const WebPlatform::Options& options) {
@@ -109,6 +113,29 @@ struct WebEvents {
     return EM_FALSE;
   }
 
+  // Keys the game listens to; the text of a printable key. Only the keys the game takes for itself
+  // (F1) lose the browser's default, so the page's shortcuts keep working.
+  static EM_BOOL KeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
+    const std::string key = event->key;
+    Key pressed = Key::Other;
+    if (key == "Escape") pressed = Key::Escape;
+    if (key == "Enter") pressed = Key::Enter;
+    if (key == "Backspace") pressed = Key::Backspace;
+    if (key == "Tab") pressed = Key::Tab;
+    if (key == "ArrowUp") pressed = Key::Up;
+    if (key == "ArrowDown") pressed = Key::Down;
+    if (key == "ArrowLeft") pressed = Key::Left;
+    if (key == "ArrowRight") pressed = Key::Right;
+    if (key == "F1") pressed = Key::F1;
+    if (!event->repeat || pressed == Key::Backspace) KeyboardInput::PressKey(pressed);
+    // A single character (possibly several bytes of UTF-8) is typed text; names like "Shift" are not.
+    const bool printable =
+        !key.empty() && !event->ctrlKey && !event->metaKey &&
+        (key.size() == 1 || (static_cast<unsigned char>(key[0]) >= 0xC0 && key.size() <= 4));
+    if (printable) KeyboardInput::EnterText(key);
+    return pressed == Key::F1 ? EM_TRUE : EM_FALSE;
+  }
+
   static void Frame(void* data) { static_cast<WebPlatform*>(data)->Step(); }
 };
 
@@ -121,17 +148,20 @@ WebPlatform::WebPlatform(Options options)
   SystemInfoProvider* systemInfo = &_systemInfo;
   WebAudio* audio = &_audio;
   HapticsOutput* haptics = &_haptics;
+  UrlOpenerProvider* urls = &_urls;
   _runtime->context().AddBinding(
-      [http, systemInfo, audio, haptics] {
+      [http, systemInfo, audio, haptics, urls] {
         Http::Bind(http);
         SystemInfo::Bind(systemInfo);
         if (Audio::Output() != audio) Audio::Bind(audio);
         Haptics::Bind(haptics);
+        UrlOpener::Bind(urls);
       },
-      [http, systemInfo, haptics] {
+      [http, systemInfo, haptics, urls] {
         if (Http::Bound() == http) Http::Bind(nullptr);
         if (SystemInfo::Bound() == systemInfo) SystemInfo::Bind(nullptr);
         if (Haptics::Bound() == haptics) Haptics::Bind(nullptr);
+        if (UrlOpener::Bound() == urls) UrlOpener::Bind(nullptr);
       });
 }
 
@@ -148,6 +178,7 @@ WebPlatform::~WebPlatform() {
   if (Haptics::Bound() == &_haptics) Haptics::Bind(nullptr);
   if (Http::Bound() == &_http) Http::Bind(nullptr);
   if (SystemInfo::Bound() == &_systemInfo) SystemInfo::Bind(nullptr);
+  if (UrlOpener::Bound() == &_urls) UrlOpener::Bind(nullptr);
   Debug::SetSink(std::move(_previousSink));
 }
 
@@ -203,6 +234,7 @@ void WebPlatform::Listen() {
   emscripten_set_visibilitychange_callback(this, EM_TRUE, WebEvents::Visibility);
   emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, WebEvents::Focus);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, WebEvents::Focus);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, WebEvents::KeyDown);
 }
 
 void WebPlatform::UpdateSizes() {
@@ -251,10 +283,12 @@ void WebPlatform::Step() {
   // A hidden page gets no frames from the browser; should one come, the game stays paused.
   if (_paused) return;
   if (_runtime->QuitRequested()) {
-    // A page cannot close itself: the game's quit ends the loop and leaves the last frame showing.
+    // A page cannot close itself: the game's quit ends the loop, saves, and loads the page again,
+    // so the player finds the game starting rather than a frozen frame.
     _quit = true;
     _runtime->Quit();
     emscripten_cancel_main_loop();
+    brakkor_reload();
     return;
   }
   UpdateSizes();

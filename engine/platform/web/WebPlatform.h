@@ -10,6 +10,7 @@
 #include "engine/platform/web/WebHttp.h"
 #include "engine/platform/web/WebInput.h"
 #include "engine/platform/web/WebSystemInfo.h"
+#include "engine/platform/web/WebUrlOpener.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/runtime/Runtime.h"
 
@@ -89,6 +90,7 @@ class WebPlatform {
   WebSystemInfo _systemInfo;
   WebAudio _audio;
   WebHaptics _haptics;
+  WebUrlOpener _urls;
   int _glContext = 0;
   uint64_t _renderHook = 0;
   double _startMs = 0.0;

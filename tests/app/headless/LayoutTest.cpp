@@ -7,6 +7,7 @@
 
 #include "app/headless/HeadlessArguments.h"
 #include "app/headless/HeadlessSession.h"
+#include "debug/DebugPage.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
 #include "engine/ui/Button.h"
@@ -19,6 +20,12 @@
 #include "game/profile/PlayerData.h"
 #include "game/tutorials/TutorialBase.h"
 #include "game/ui/UpgradeButtonBehaviour.h"
+#include "navigation/CommonContentTypes.h"
+#include "navigation/Nav.h"
+#include "navigation/OverlayManager.h"
+#include "navigation/OverlayParams.h"
+#include "navigation/PopupManager.h"
+#include "templates/AdContentTypes.h"
 
 namespace App {
 namespace {
@@ -181,6 +188,103 @@ TEST(LayoutTest, EveryScreenShowsTheLevelStartAndTheGameOverPanelInsideItWithHin
       ASSERT_TRUE(platform.StepUntil([] { return HintShowing() && UpgradesShowing(); }, 600));
       platform.Step(30);
       EXPECT_GE(ExpectTidy("a later level's start"), 3) << "the hint and the three cards were compared";
+    }
+  }
+}
+
+bool Within(const Engine::Transform& t, const Engine::Transform& root) {
+  for (const Engine::Transform* p = &t; p; p = p->Parent())
+    if (p == &root) return true;
+  return false;
+}
+
+// The view inside the screen, and inside it no text running into another text or into a button it
+// does not belong to.
+void ExpectViewFits(const Engine::GameObject& view, const std::string& name) {
+  SCOPED_TRACE(name);
+  const float width = static_cast<float>(Engine::Screen::Width());
+  const float height = static_cast<float>(Engine::Screen::Height());
+  std::vector<std::pair<Box, const Engine::Text*>> texts;
+  std::vector<std::pair<Box, const Engine::Button*>> buttons;
+  int visible = 0;
+  for (Engine::Graphic* graphic : Engine::FindObjectsOfType<Engine::Graphic>()) {
+    if (!Within(graphic->transform(), view.transform()) || !Visible(*graphic)) continue;
+    ++visible;
+    const Box box = ScreenBox(static_cast<const Engine::RectTransform&>(graphic->transform()));
+    EXPECT_TRUE(box.left >= -1.0f && box.bottom >= -1.0f && box.right <= width + 1.0f &&
+                box.top <= height + 1.0f)
+        << PathOf(graphic->gameObject()) << " at " << Describe(box) << " leaves the screen";
+    if (auto* text = dynamic_cast<const Engine::Text*>(graphic)) texts.emplace_back(box, text);
+  }
+  for (Engine::Button* button : Engine::FindObjectsOfType<Engine::Button>())
+    if (button->IsActiveAndEnabled() && Within(button->transform(), view.transform()))
+      buttons.emplace_back(ScreenBox(static_cast<const Engine::RectTransform&>(button->transform())), button);
+  EXPECT_GE(visible, 3);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    for (std::size_t j = i + 1; j < texts.size(); ++j)
+      EXPECT_FALSE(texts[i].first.Overlaps(texts[j].first))
+          << PathOf(texts[i].second->gameObject()) << " runs into " << PathOf(texts[j].second->gameObject());
+    for (const auto& [box, button] : buttons)
+      if (!Within(texts[i].second->transform(), button->transform())) {
+        EXPECT_FALSE(texts[i].first.Overlaps(box))
+            << PathOf(texts[i].second->gameObject()) << " runs into " << PathOf(button->gameObject());
+      }
+  }
+}
+
+// The common popups and overlays and the debug page on the same four screens.
+TEST(LayoutTest, EveryCommonPopupAndOverlayAndTheDebugPageFitEveryScreen) {
+  namespace N = ZelkoNavigation;
+  struct Shape {
+    const char* name;
+    int width, height;
+  };
+  for (const Shape& shape : {Shape{"9:19.5", 1080, 2340}, Shape{"9:16", 1080, 1920}, Shape{"3:4", 1536, 2048},
+                             Shape{"16:9 landscape", 1920, 1080}}) {
+    SCOPED_TRACE(shape.name);
+    HeadlessArguments arguments;
+    arguments.speed = true;
+    arguments.offline = true;
+    HeadlessSession session(arguments);
+    ASSERT_TRUE(session.Booted());
+    Engine::Screen::SetResolution(shape.width, shape.height);
+    auto& platform = session.platform();
+    platform.Step(2);
+    N::OverlayManager* overlays = N::Nav::Overlay();
+    N::PopupManager* popups = N::Nav::Popup();
+    ASSERT_TRUE(overlays && popups);
+    for (const std::string& type :
+         {N::CommonContentTypes::IDFAAuthorizationOverlay, std::string("ConsentOverlay"),
+          N::CommonContentTypes::NoInternetOverlay, N::CommonContentTypes::LoadingOverlay,
+          ::Game::ZelkoTemplates::UI::AdContentTypes::AdsNotReadyOverlay}) {
+      N::OverlayView* view = overlays->Open(std::make_shared<N::OverlayParams>(type));
+      ASSERT_NE(view, nullptr) << type;
+      platform.Step(40);
+      ExpectViewFits(view->gameObject(), type);
+      overlays->Close();
+      platform.Step(40);
+    }
+    for (const std::string& type : {N::CommonContentTypes::UpdateRequiredPopup, std::string("SettingsPopup"),
+                                    std::string("NoAdsPopup")}) {
+      N::PopupView* view = popups->Open(type);
+      ASSERT_NE(view, nullptr) << type;
+      platform.Step(40);
+      ExpectViewFits(view->gameObject(), type);
+      popups->CloseNow();
+      platform.Step(5);
+    }
+    auto* page = Engine::FindObjectOfType<ZelkoDebug::DebugPage>();
+    ASSERT_NE(page, nullptr) << "a test build carries the debug page";
+    {
+      page->Open();
+      platform.Step(2);
+      // Rows below the fold are clipped by the list; the page, its header and its first rows fit.
+      const Engine::Transform* header = page->transform().Find("DebugPanel/Header");
+      ASSERT_NE(header, nullptr);
+      ExpectViewFits(header->gameObject(), "the debug page's header");
+      const Box first = ScreenBox(*static_cast<const Engine::RectTransform*>(
+          page->transform().Find("DebugPanel/Viewport/Content")->Children().at(1)));
+      EXPECT_TRUE(first.left >= 0.0f && first.right <= static_cast<float>(shape.width)) << Describe(first);
     }
   }
 }
