@@ -178,7 +178,7 @@ GameOverPanel& GamePanelsTemplate::BuildGameOverPanel(Engine::Scene& scene, Engi
                    White)
       .SetText("CLAIM");
   Engine::Text& multiplied = UiBuilder::Label(
-      UiBuilder::Element(scene, "MultipliedAmountText", &claimRect, {440.0f, 50.0f}, {0.0f, -40.0f}), 40.0f,
+      UiBuilder::Element(scene, "MultipliedAmountText", &claimRect, {440.0f, 50.0f}, {0.0f, -40.0f}), 44.0f,
       Color(1.0f, 1.0f, 1.0f, 0.85f));
   group.gameObject().SetActive(false);
 
