@@ -15,9 +15,7 @@ constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kBlack{0.08f, 0.08f, 0.09f, 1.0f};
 constexpr Color kRed{0.86f, 0.12f, 0.16f, 1.0f};
 constexpr Color kNavy{0.0f, 0.16f, 0.45f, 1.0f};
-constexpr Color kBlue{0.0f, 0.32f, 0.72f, 1.0f};
 constexpr Color kGold{1.0f, 0.8f, 0.0f, 1.0f};
-constexpr Color kGreen{0.0f, 0.55f, 0.27f, 1.0f};
 
 struct Entry {
   std::string_view code;

@@ -151,7 +151,8 @@ bool UiMesher::EmitText(const Text& text, SpriteBatch& batch, FontAtlas& font) {
     v.color = SpriteVertex::Pack(color);
     v.shape = static_cast<float>(SpriteShape::Text);
     v.param0 = q.bold ? BoldWeight : 0.0f;
-    v.param1 = OutlineWidth;
+    v.param1 = text.Outline() > 0.0f ? text.Outline() : OutlineWidth;
+    v.param2 = text.Outline() > 0.0f ? 1.0f : DefaultOutlineOpacity;
     auto corner = [&](float x, float y, float u, float t) {
       v.position = toWorld.MultiplyPoint3x4(Vector3(x, y, 0.0f));
       v.uv = Vector2(u, t);

@@ -26,6 +26,7 @@ class UiMesher {
   // the letter's edge is at 0.5, and the field spans FontAtlas::Padding pixels each side of it).
   static constexpr float BoldWeight = 0.07f;
   static constexpr float OutlineWidth = 0.07f;
+  static constexpr float DefaultOutlineOpacity = 0.7f;
 
   // Adds the graphic if it is an Image or a Text; true when it added anything.
   bool Emit(const Graphic& graphic, SpriteBatch& batch, FontAtlas& font);

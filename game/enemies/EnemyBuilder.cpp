@@ -319,6 +319,7 @@ GameObject& EnemyBuilder::Build(Engine::Scene& scene, Engine::Transform* parent,
   auto& text = coinText.AddComponent<Engine::Text>();
   text.SetFontSize(48.0f);
   text.SetBold(true);
+  text.SetOutline(0.3f);
   text.SetAlignment(Engine::TextAlignment::MiddleCenter);
   text.SetColor(Color(1.0f, 0.85f, 0.25f, 1.0f));
   text.SetRaycastTarget(false);

@@ -157,7 +157,7 @@ void main() {
     float fill = smoothstep(edge - w, edge + w, dist);
     float halo = smoothstep(edge - vShape.z - w, edge - vShape.z + w, dist);
     color = mix(color * 0.3, color, fill);
-    a = max(fill, halo * 0.7);
+    a = max(fill, halo * vShape.w);
   } else if (kind == 2) {
     a = cover(length(p) - 1.0);
   } else if (kind == 3) {
