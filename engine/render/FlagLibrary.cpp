@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -12,45 +14,34 @@ namespace {
 constexpr float W = FlagLibrary::Aspect;
 
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Color kBlack{0.08f, 0.08f, 0.09f, 1.0f};
 constexpr Color kRed{0.86f, 0.12f, 0.16f, 1.0f};
 constexpr Color kNavy{0.0f, 0.16f, 0.45f, 1.0f};
-constexpr Color kGold{1.0f, 0.8f, 0.0f, 1.0f};
 
-struct Entry {
-  std::string_view code;
-  VectorSprite flag;
+// A flag is a short list of drawing steps, kept as data: one loop draws every flag, so the table
+// costs little code in the web build.
+enum class Op : uint8_t {
+  Box,        // v: x0 y0 x1 y1 radius
+  Ellipse,    // v: cx cy rx ry
+  Ring,       // v: cx cy r thickness
+  Star,       // v: cx cy r inner
+  Polygon,    // v: up to four points (x y), n = v[8] points
+  HalfDisc,   // v: cx cy r up(1/0)
+  Bar,        // v: ax ay bx by width
+  Stripes,    // horizontal (v0 = 0) or vertical (v0 = 1) bands of c[0..n-1], n = v1
+  Stripes13,  // thirteen bands alternating c[0] and c[1], from the bottom
+  StarGrid,   // v: x0 y0 dx dy rows cols r
+  Union,      // v: x0 y0 x1 y1
 };
 
-VectorSprite Horizontal(std::initializer_list<Color> stripes) {
-  VectorSprite f(W);
-  const float h = 1.0f / static_cast<float>(stripes.size());
-  float top = 1.0f;
-  for (const Color& c : stripes) {
-    f.Box(0.0f, top - h, W, top, c);
-    top -= h;
-  }
-  return f;
-}
+struct Step {
+  Op op;
+  uint32_t c[3];
+  float v[9];
+};
 
-VectorSprite Vertical(std::initializer_list<Color> stripes) {
-  VectorSprite f(W);
-  const float w = W / static_cast<float>(stripes.size());
-  float left = 0.0f;
-  for (const Color& c : stripes) {
-    f.Box(left, 0.0f, left + w, 1.0f, c);
-    left += w;
-  }
-  return f;
-}
-
-// A cross whose upright stands at x, as wide as `width` (Nordic flags put it towards the hoist).
-VectorSprite Nordic(Color field, Color cross, float x, float width) {
-  VectorSprite f(W);
-  f.Box(0.0f, 0.0f, W, 1.0f, field);
-  f.Box(0.0f, 0.5f - width * 0.5f, W, 0.5f + width * 0.5f, cross);
-  f.Box(x - width * 0.5f, 0.0f, x + width * 0.5f, 1.0f, cross);
-  return f;
+Color Rgb(uint32_t rgb) {
+  return Color(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
+               static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f);
 }
 
 // The convex polygon cut to the box (Sutherland-Hodgman, one box side at a time).
@@ -107,147 +98,163 @@ void UnionFlag(VectorSprite& f, float x0, float y0, float x1, float y1) {
   f.Box(cx - inner * 0.5f, y0, cx + inner * 0.5f, y1, kRed);
 }
 
-std::vector<Entry> MakeTable() {
-  std::vector<Entry> table;
-  auto add = [&](std::string_view code, VectorSprite flag) { table.push_back({code, std::move(flag)}); };
-
-  // Rest of the world: a globe on deep blue.
-  {
-    VectorSprite f(W);
-    f.Box(0.0f, 0.0f, W, 1.0f, Color(0.1f, 0.2f, 0.45f));
-    f.Disc(0.75f, 0.5f, 0.38f, Color(0.3f, 0.62f, 0.95f));
-    f.Ellipse(0.62f, 0.6f, 0.13f, 0.16f, Color(0.35f, 0.78f, 0.4f));
-    f.Ellipse(0.88f, 0.38f, 0.12f, 0.1f, Color(0.35f, 0.78f, 0.4f));
-    f.Ring(0.75f, 0.5f, 0.38f, 0.1f, kWhite);
-    f.Box(0.37f, 0.485f, 1.13f, 0.515f, kWhite);
-    f.Box(0.735f, 0.12f, 0.765f, 0.88f, kWhite);
-    add("row", std::move(f));
-  }
-  {
-    VectorSprite f(W);
-    for (int i = 0; i < 13; ++i) {
-      const float y0 = static_cast<float>(i) / 13.0f;
-      f.Box(0.0f, y0, W, y0 + 1.0f / 13.0f, i % 2 == 0 ? kRed : kWhite);
+void Draw(VectorSprite& f, const Step& s) {
+  const float* v = s.v;
+  const Color c = Rgb(s.c[0]);
+  switch (s.op) {
+    case Op::Box:
+      f.Box(v[0], v[1], v[2], v[3], c, v[4]);
+      break;
+    case Op::Ellipse:
+      f.Ellipse(v[0], v[1], v[2], v[3], c);
+      break;
+    case Op::Ring:
+      f.Ring(v[0], v[1], v[2], v[3], c);
+      break;
+    case Op::Star:
+      f.Star(v[0], v[1], v[2], c, v[3]);
+      break;
+    case Op::Polygon: {
+      std::vector<Vector2> points;
+      for (int i = 0; i < static_cast<int>(v[8]) && i < 4; ++i) points.emplace_back(v[2 * i], v[2 * i + 1]);
+      f.Polygon(std::move(points), c);
+      break;
     }
-    f.Box(0.0f, 6.0f / 13.0f, 0.6f, 1.0f, Color(0.04f, 0.19f, 0.45f));
-    for (int row = 0; row < 3; ++row)
-      for (int col = 0; col < 4; ++col) f.Star(0.09f + col * 0.14f, 0.58f + row * 0.14f, 0.05f, kWhite);
-    add("us", std::move(f));
-  }
-  {
-    VectorSprite f(W);
-    UnionFlag(f, 0.0f, 0.0f, W, 1.0f);
-    add("gb", std::move(f));
-  }
-  add("de", Horizontal({kBlack, kRed, kGold}));
-  add("fr", Vertical({Color(0.0f, 0.2f, 0.58f), kWhite, Color(0.93f, 0.16f, 0.22f)}));
-  add("it", Vertical({Color(0.0f, 0.57f, 0.27f), kWhite, Color(0.81f, 0.17f, 0.21f)}));
-  {
-    VectorSprite f(W);
-    f.Box(0.0f, 0.0f, W, 1.0f, Color(0.67f, 0.08f, 0.11f));
-    f.Box(0.0f, 0.25f, W, 0.75f, Color(0.95f, 0.75f, 0.0f));
-    f.Box(0.3f, 0.36f, 0.48f, 0.62f, Color(0.67f, 0.08f, 0.11f), 0.04f);
-    add("es", std::move(f));
-  }
-  {
-    VectorSprite f(W);
-    f.Box(0.0f, 0.0f, 0.6f, 1.0f, Color(0.0f, 0.4f, 0.0f));
-    f.Box(0.6f, 0.0f, W, 1.0f, Color(1.0f, 0.0f, 0.0f));
-    f.Ring(0.6f, 0.5f, 0.24f, 0.3f, Color(1.0f, 0.9f, 0.0f));
-    f.Box(0.52f, 0.4f, 0.68f, 0.6f, kWhite, 0.05f);
-    f.Box(0.555f, 0.44f, 0.645f, 0.56f, Color(0.0f, 0.2f, 0.6f), 0.02f);
-    add("pt", std::move(f));
-  }
-  add("nl", Horizontal({Color(0.68f, 0.11f, 0.16f), kWhite, Color(0.13f, 0.28f, 0.55f)}));
-  add("se", Nordic(Color(0.0f, 0.42f, 0.66f), Color(1.0f, 0.8f, 0.0f), 0.55f, 0.2f));
-  add("pl", Horizontal({kWhite, Color(0.86f, 0.08f, 0.24f)}));
-  add("ua", Horizontal({Color(0.0f, 0.36f, 0.73f), Color(1.0f, 0.84f, 0.0f)}));
-  {
-    VectorSprite f(W);
-    const Color red(0.89f, 0.04f, 0.09f);
-    f.Box(0.0f, 0.0f, W, 1.0f, red);
-    f.Disc(0.56f, 0.5f, 0.25f, kWhite);
-    f.Disc(0.62f, 0.5f, 0.2f, red);
-    f.Star(0.9f, 0.5f, 0.12f, kWhite, 0.45f);
-    add("tr", std::move(f));
-  }
-  {
-    VectorSprite f(W);
-    f.Box(0.0f, 0.0f, W, 1.0f, Color(0.0f, 0.61f, 0.23f));
-    f.Polygon({{0.1f, 0.5f}, {0.75f, 0.1f}, {1.4f, 0.5f}, {0.75f, 0.9f}}, Color(1.0f, 0.87f, 0.0f));
-    f.Disc(0.75f, 0.5f, 0.22f, Color(0.0f, 0.15f, 0.46f));
-    f.Polygon({{0.54f, 0.5f}, {0.96f, 0.47f}, {0.96f, 0.53f}, {0.54f, 0.56f}}, kWhite);
-    add("br", std::move(f));
-  }
-  {
-    VectorSprite f = Horizontal({Color(0.45f, 0.67f, 0.87f), kWhite, Color(0.45f, 0.67f, 0.87f)});
-    f.Star(0.75f, 0.5f, 0.14f, Color(0.96f, 0.71f, 0.05f), 0.6f);
-    f.Disc(0.75f, 0.5f, 0.07f, Color(0.96f, 0.71f, 0.05f));
-    add("ar", std::move(f));
-  }
-  {
-    VectorSprite f = Vertical({Color(0.0f, 0.41f, 0.28f), kWhite, Color(0.81f, 0.07f, 0.15f)});
-    f.Ellipse(0.75f, 0.5f, 0.12f, 0.12f, Color(0.55f, 0.36f, 0.16f));
-    f.Ellipse(0.75f, 0.43f, 0.1f, 0.04f, Color(0.0f, 0.41f, 0.28f));
-    add("mx", std::move(f));
-  }
-  {
-    VectorSprite f(W);
-    const Color red(0.85f, 0.0f, 0.0f);
-    f.Box(0.0f, 0.0f, W, 1.0f, red);
-    f.Box(0.375f, 0.0f, 1.125f, 1.0f, kWhite);
-    f.Star(0.75f, 0.54f, 0.26f, red, 0.5f);
-    f.Box(0.735f, 0.2f, 0.765f, 0.4f, red);
-    add("ca", std::move(f));
-  }
-  {
-    VectorSprite f(W);
-    f.Box(0.0f, 0.0f, W, 1.0f, kWhite);
-    f.Disc(0.75f, 0.5f, 0.3f, Color(0.74f, 0.0f, 0.18f));
-    add("jp", std::move(f));
-  }
-  {
-    VectorSprite f(W);
-    const Color red(0.8f, 0.0f, 0.18f), blue(0.0f, 0.2f, 0.53f);
-    f.Box(0.0f, 0.0f, W, 1.0f, kWhite);
-    f.HalfDisc(0.75f, 0.5f, 0.25f, true, red);
-    f.HalfDisc(0.75f, 0.5f, 0.25f, false, blue);
-    f.Disc(0.625f, 0.5f, 0.125f, red);
-    f.Disc(0.875f, 0.5f, 0.125f, blue);
-    // The four trigrams, slanted towards the corners.
-    for (float sx : {-1.0f, 1.0f})
-      for (float sy : {-1.0f, 1.0f}) {
-        const Vector2 c(0.75f + sx * 0.5f, 0.5f + sy * 0.31f);
-        const Vector2 along(sy * 0.07f, -sx * 0.07f * 1.0f);
-        for (int bar = -1; bar <= 1; ++bar) {
-          const Vector2 o(sx * bar * 0.045f, sy * bar * 0.045f);
-          f.Bar(c + o - along, c + o + along, 0.03f, kBlack);
-        }
+    case Op::HalfDisc:
+      f.HalfDisc(v[0], v[1], v[2], v[3] > 0.5f, c);
+      break;
+    case Op::Bar:
+      f.Bar({v[0], v[1]}, {v[2], v[3]}, v[4], c);
+      break;
+    case Op::Stripes: {
+      const int n = static_cast<int>(v[1]);
+      for (int i = 0; i < n && i < 3; ++i) {
+        const float a = static_cast<float>(i) / static_cast<float>(n), b = static_cast<float>(i + 1) / n;
+        if (v[0] > 0.5f)
+          f.Box(a * W, 0.0f, b * W, 1.0f, Rgb(s.c[i]));
+        else
+          f.Box(0.0f, 1.0f - b, W, 1.0f - a, Rgb(s.c[i]));
       }
-    add("kr", std::move(f));
+      break;
+    }
+    case Op::Stripes13:
+      for (int i = 0; i < 13; ++i)
+        f.Box(0.0f, static_cast<float>(i) / 13.0f, W, static_cast<float>(i + 1) / 13.0f, Rgb(s.c[i % 2]));
+      break;
+    case Op::StarGrid:
+      for (int row = 0; row < static_cast<int>(v[4]); ++row)
+        for (int col = 0; col < static_cast<int>(v[5]); ++col)
+          f.Star(v[0] + static_cast<float>(col) * v[2], v[1] + static_cast<float>(row) * v[3], v[6], c);
+      break;
+    case Op::Union:
+      UnionFlag(f, v[0], v[1], v[2], v[3]);
+      break;
   }
-  {
-    VectorSprite f = Horizontal({Color(1.0f, 0.6f, 0.2f), kWhite, Color(0.07f, 0.53f, 0.03f)});
-    f.Ring(0.75f, 0.5f, 0.14f, 0.18f, Color(0.0f, 0.0f, 0.53f));
-    f.Disc(0.75f, 0.5f, 0.035f, Color(0.0f, 0.0f, 0.53f));
-    add("in", std::move(f));
-  }
-  {
-    VectorSprite f(W);
-    f.Box(0.0f, 0.0f, W, 1.0f, kNavy);
-    UnionFlag(f, 0.0f, 0.5f, 0.75f, 1.0f);
-    f.Star(0.375f, 0.25f, 0.14f, kWhite, 0.45f);
-    f.Star(1.12f, 0.18f, 0.07f, kWhite);
-    f.Star(0.95f, 0.5f, 0.06f, kWhite);
-    f.Star(1.12f, 0.78f, 0.07f, kWhite);
-    f.Star(1.3f, 0.56f, 0.06f, kWhite);
-    add("au", std::move(f));
-  }
-  return table;
 }
 
-const std::vector<Entry>& Table() {
-  static const std::vector<Entry> table = MakeTable();
+constexpr Step k_row[] = {{Op::Box, {0x1A3373}, {0.0f, 0.0f, 1.5f, 1.0f, 0.0f}},
+                          {Op::Ellipse, {0x4D9EF2}, {0.75f, 0.5f, 0.38f, 0.38f}},
+                          {Op::Ellipse, {0x59C766}, {0.62f, 0.6f, 0.13f, 0.16f}},
+                          {Op::Ellipse, {0x59C766}, {0.88f, 0.38f, 0.12f, 0.1f}},
+                          {Op::Ring, {0xFFFFFF}, {0.75f, 0.5f, 0.38f, 0.1f}},
+                          {Op::Box, {0xFFFFFF}, {0.37f, 0.485f, 1.13f, 0.515f, 0.0f}},
+                          {Op::Box, {0xFFFFFF}, {0.735f, 0.12f, 0.765f, 0.88f, 0.0f}}};
+constexpr Step k_us[] = {{Op::Stripes13, {0xDB1F29, 0xFFFFFF}, {}},
+                         {Op::Box, {0x0A3073}, {0.0f, 0.461538f, 0.6f, 1.0f, 0.0f}},
+                         {Op::StarGrid, {0xFFFFFF}, {0.09f, 0.58f, 0.14f, 0.14f, 3.0f, 4.0f, 0.05f}}};
+constexpr Step k_gb[] = {{Op::Union, {}, {0.0f, 0.0f, 1.5f, 1.0f}}};
+constexpr Step k_de[] = {{Op::Stripes, {0x141417, 0xDB1F29, 0xFFCC00}, {0.0f, 3.0f}}};
+constexpr Step k_fr[] = {{Op::Stripes, {0x003394, 0xFFFFFF, 0xED2938}, {1.0f, 3.0f}}};
+constexpr Step k_it[] = {{Op::Stripes, {0x009245, 0xFFFFFF, 0xCE2B37}, {1.0f, 3.0f}}};
+constexpr Step k_es[] = {{Op::Box, {0xAB141C}, {0.0f, 0.0f, 1.5f, 1.0f, 0.0f}},
+                         {Op::Box, {0xF2BF00}, {0.0f, 0.25f, 1.5f, 0.75f, 0.0f}},
+                         {Op::Box, {0xAB141C}, {0.3f, 0.36f, 0.48f, 0.62f, 0.04f}}};
+constexpr Step k_pt[] = {{Op::Box, {0x006600}, {0.0f, 0.0f, 0.6f, 1.0f, 0.0f}},
+                         {Op::Box, {0xFF0000}, {0.6f, 0.0f, 1.5f, 1.0f, 0.0f}},
+                         {Op::Ring, {0xFFE600}, {0.6f, 0.5f, 0.24f, 0.3f}},
+                         {Op::Box, {0xFFFFFF}, {0.52f, 0.4f, 0.68f, 0.6f, 0.05f}},
+                         {Op::Box, {0x003399}, {0.555f, 0.44f, 0.645f, 0.56f, 0.02f}}};
+constexpr Step k_nl[] = {{Op::Stripes, {0xAD1C29, 0xFFFFFF, 0x21478C}, {0.0f, 3.0f}}};
+constexpr Step k_se[] = {{Op::Box, {0x006BA8}, {0.0f, 0.0f, 1.5f, 1.0f, 0.0f}},
+                         {Op::Box, {0xFFCC00}, {0.0f, 0.4f, 1.5f, 0.6f, 0.0f}},
+                         {Op::Box, {0xFFCC00}, {0.45f, 0.0f, 0.65f, 1.0f, 0.0f}}};
+constexpr Step k_pl[] = {{Op::Stripes, {0xFFFFFF, 0xDB143D}, {0.0f, 2.0f}}};
+constexpr Step k_ua[] = {{Op::Stripes, {0x005CBA, 0xFFD600}, {0.0f, 2.0f}}};
+constexpr Step k_tr[] = {{Op::Box, {0xE30A17}, {0.0f, 0.0f, 1.5f, 1.0f, 0.0f}},
+                         {Op::Ellipse, {0xFFFFFF}, {0.56f, 0.5f, 0.25f, 0.25f}},
+                         {Op::Ellipse, {0xE30A17}, {0.62f, 0.5f, 0.2f, 0.2f}},
+                         {Op::Star, {0xFFFFFF}, {0.9f, 0.5f, 0.12f, 0.45f}}};
+constexpr Step k_br[] = {
+    {Op::Box, {0x009C3B}, {0.0f, 0.0f, 1.5f, 1.0f, 0.0f}},
+    {Op::Polygon, {0xFFDE00}, {0.1f, 0.5f, 0.75f, 0.1f, 1.4f, 0.5f, 0.75f, 0.9f, 4.0f}},
+    {Op::Ellipse, {0x002675}, {0.75f, 0.5f, 0.22f, 0.22f}},
+    {Op::Polygon, {0xFFFFFF}, {0.54f, 0.5f, 0.96f, 0.47f, 0.96f, 0.53f, 0.54f, 0.56f, 4.0f}}};
+constexpr Step k_ar[] = {{Op::Stripes, {0x73ABDE, 0xFFFFFF, 0x73ABDE}, {0.0f, 3.0f}},
+                         {Op::Star, {0xF5B50D}, {0.75f, 0.5f, 0.14f, 0.6f}},
+                         {Op::Ellipse, {0xF5B50D}, {0.75f, 0.5f, 0.07f, 0.07f}}};
+constexpr Step k_mx[] = {{Op::Stripes, {0x006847, 0xFFFFFF, 0xCF1226}, {1.0f, 3.0f}},
+                         {Op::Ellipse, {0x8C5C29}, {0.75f, 0.5f, 0.12f, 0.12f}},
+                         {Op::Ellipse, {0x006847}, {0.75f, 0.43f, 0.1f, 0.04f}}};
+constexpr Step k_ca[] = {{Op::Box, {0xD90000}, {0.0f, 0.0f, 1.5f, 1.0f, 0.0f}},
+                         {Op::Box, {0xFFFFFF}, {0.375f, 0.0f, 1.125f, 1.0f, 0.0f}},
+                         {Op::Star, {0xD90000}, {0.75f, 0.54f, 0.26f, 0.5f}},
+                         {Op::Box, {0xD90000}, {0.735f, 0.2f, 0.765f, 0.4f, 0.0f}}};
+constexpr Step k_jp[] = {{Op::Box, {0xFFFFFF}, {0.0f, 0.0f, 1.5f, 1.0f, 0.0f}},
+                         {Op::Ellipse, {0xBD002E}, {0.75f, 0.5f, 0.3f, 0.3f}}};
+constexpr Step k_kr[] = {{Op::Box, {0xFFFFFF}, {0.0f, 0.0f, 1.5f, 1.0f, 0.0f}},
+                         {Op::HalfDisc, {0xCC002E}, {0.75f, 0.5f, 0.25f, 1.0f}},
+                         {Op::HalfDisc, {0x003387}, {0.75f, 0.5f, 0.25f, 0.0f}},
+                         {Op::Ellipse, {0xCC002E}, {0.625f, 0.5f, 0.125f, 0.125f}},
+                         {Op::Ellipse, {0x003387}, {0.875f, 0.5f, 0.125f, 0.125f}},
+                         {Op::Bar, {0x141417}, {0.365f, 0.165f, 0.225f, 0.305f, 0.03f}},
+                         {Op::Bar, {0x141417}, {0.32f, 0.12f, 0.18f, 0.26f, 0.03f}},
+                         {Op::Bar, {0x141417}, {0.275f, 0.075f, 0.135f, 0.215f, 0.03f}},
+                         {Op::Bar, {0x141417}, {0.225f, 0.695f, 0.365f, 0.835f, 0.03f}},
+                         {Op::Bar, {0x141417}, {0.18f, 0.74f, 0.32f, 0.88f, 0.03f}},
+                         {Op::Bar, {0x141417}, {0.135f, 0.785f, 0.275f, 0.925f, 0.03f}},
+                         {Op::Bar, {0x141417}, {1.275f, 0.305f, 1.135f, 0.165f, 0.03f}},
+                         {Op::Bar, {0x141417}, {1.32f, 0.26f, 1.18f, 0.12f, 0.03f}},
+                         {Op::Bar, {0x141417}, {1.365f, 0.215f, 1.225f, 0.075f, 0.03f}},
+                         {Op::Bar, {0x141417}, {1.135f, 0.835f, 1.275f, 0.695f, 0.03f}},
+                         {Op::Bar, {0x141417}, {1.18f, 0.88f, 1.32f, 0.74f, 0.03f}},
+                         {Op::Bar, {0x141417}, {1.225f, 0.925f, 1.365f, 0.785f, 0.03f}}};
+constexpr Step k_in[] = {{Op::Stripes, {0xFF9933, 0xFFFFFF, 0x128807}, {0.0f, 3.0f}},
+                         {Op::Ring, {0x000087}, {0.75f, 0.5f, 0.14f, 0.18f}},
+                         {Op::Ellipse, {0x000087}, {0.75f, 0.5f, 0.035f, 0.035f}}};
+constexpr Step k_au[] = {{Op::Box, {0x002973}, {0.0f, 0.0f, 1.5f, 1.0f, 0.0f}},
+                         {Op::Union, {}, {0.0f, 0.5f, 0.75f, 1.0f}},
+                         {Op::Star, {0xFFFFFF}, {0.375f, 0.25f, 0.14f, 0.45f}},
+                         {Op::Star, {0xFFFFFF}, {1.12f, 0.18f, 0.07f, 0.42f}},
+                         {Op::Star, {0xFFFFFF}, {0.95f, 0.5f, 0.06f, 0.42f}},
+                         {Op::Star, {0xFFFFFF}, {1.12f, 0.78f, 0.07f, 0.42f}},
+                         {Op::Star, {0xFFFFFF}, {1.3f, 0.56f, 0.06f, 0.42f}}};
+
+struct Entry {
+  std::string_view code;
+  const Step* steps;
+  size_t count;
+};
+
+constexpr Entry kFlags[] = {
+    {"row", k_row, std::size(k_row)}, {"us", k_us, std::size(k_us)}, {"gb", k_gb, std::size(k_gb)},
+    {"de", k_de, std::size(k_de)},    {"fr", k_fr, std::size(k_fr)}, {"it", k_it, std::size(k_it)},
+    {"es", k_es, std::size(k_es)},    {"pt", k_pt, std::size(k_pt)}, {"nl", k_nl, std::size(k_nl)},
+    {"se", k_se, std::size(k_se)},    {"pl", k_pl, std::size(k_pl)}, {"ua", k_ua, std::size(k_ua)},
+    {"tr", k_tr, std::size(k_tr)},    {"br", k_br, std::size(k_br)}, {"ar", k_ar, std::size(k_ar)},
+    {"mx", k_mx, std::size(k_mx)},    {"ca", k_ca, std::size(k_ca)}, {"jp", k_jp, std::size(k_jp)},
+    {"kr", k_kr, std::size(k_kr)},    {"in", k_in, std::size(k_in)}, {"au", k_au, std::size(k_au)},
+};
+
+const std::vector<VectorSprite>& Table() {
+  static const std::vector<VectorSprite> table = [] {
+    std::vector<VectorSprite> flags;
+    for (const Entry& entry : kFlags) {
+      VectorSprite f(W);
+      for (size_t i = 0; i < entry.count; ++i) Draw(f, entry.steps[i]);
+      flags.push_back(std::move(f));
+    }
+    return flags;
+  }();
   return table;
 }
 
@@ -256,8 +263,8 @@ const std::vector<Entry>& Table() {
 const VectorSprite* FlagLibrary::Find(std::string_view code) {
   std::string lower(code);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const Entry& entry : Table())
-    if (entry.code == lower) return &entry.flag;
+  for (size_t i = 0; i < std::size(kFlags); ++i)
+    if (kFlags[i].code == lower) return &Table()[i];
   return nullptr;
 }
 
@@ -280,7 +287,7 @@ const VectorSprite& FlagLibrary::Unknown() {
 
 std::vector<std::string_view> FlagLibrary::Codes() {
   std::vector<std::string_view> codes;
-  for (const Entry& entry : Table()) codes.push_back(entry.code);
+  for (const Entry& entry : kFlags) codes.push_back(entry.code);
   return codes;
 }
 

@@ -338,10 +338,10 @@ PlayerInputIndicator& PlayerBuilder::BuildIndicator(Engine::Scene& scene, Engine
   auto& indicator = rect.gameObject().AddComponent<PlayerInputIndicator>();
 
   Engine::RectTransform& base = UiBuilder::Element(scene, "Base", &rect, {90.0f, 90.0f});
-  UiBuilder::Picture(base, Color(1.0f, 1.0f, 1.0f, 0.35f));
+  UiBuilder::Picture(base, Color(1.0f, 1.0f, 1.0f, 0.35f), "AimBaseCircle");
 
   Engine::RectTransform& fill = UiBuilder::Element(scene, "Fill", &base, {90.0f, 90.0f});
-  Engine::Image& fillImage = UiBuilder::Picture(fill, Color(1.0f, 1.0f, 1.0f, 0.8f));
+  Engine::Image& fillImage = UiBuilder::Picture(fill, Color(1.0f, 1.0f, 1.0f, 0.8f), "AimFillCircle");
   fillImage.SetType(Engine::ImageType::Filled);
   fillImage.SetFillMethod(Engine::FillMethod::Radial360);
   fillImage.SetFillAmount(0.0f);
@@ -353,7 +353,7 @@ PlayerInputIndicator& PlayerBuilder::BuildIndicator(Engine::Scene& scene, Engine
   UiBuilder::Picture(line, Color(1.0f, 1.0f, 1.0f, 0.6f));
 
   Engine::RectTransform& knob = UiBuilder::Element(scene, "Knob", &base, {50.0f, 50.0f});
-  UiBuilder::Picture(knob, Color(1.0f, 1.0f, 1.0f, 0.9f));
+  UiBuilder::Picture(knob, Color(1.0f, 1.0f, 1.0f, 0.9f), "AimKnobDot");
 
   // A bar across the marker: swipe left or right.
   Engine::RectTransform& arrows = UiBuilder::Element(scene, "Arrows", &base, {160.0f, 8.0f});
