@@ -9,6 +9,7 @@
 #include "engine/platform/gl/GlRenderer.h"
 #include "engine/platform/native/CurlHttpClient.h"
 #include "engine/platform/native/NativeSystemInfo.h"
+#include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/runtime/Runtime.h"
@@ -22,7 +23,8 @@ namespace Engine {
 // window's events into the engine's (pointer samples, pause, focus, quit, Escape), runs the engine's
 // frame, draws it in the Render phase and presents it. The window keeps the screen size the engine
 // sees (Screen) equal to its drawable pixels. HTTP goes through libcurl, polled at the start of each
-// frame; the device id is kept in the data directory beside the store.
+// frame; the device id is kept in the data directory beside the store. Sound goes to the default
+// audio device (SdlAudio), topped up after every frame; the desktop has no vibration.
 class SdlPlatform {
  public:
   // A 9:19.5 phone in screen points.
@@ -48,6 +50,7 @@ class SdlPlatform {
     // The network counts as unreachable whatever the machine's interfaces say.
     bool offline = false;
     std::string caFile;  // HTTPS: trust this CA file instead of the system's
+    bool audio = true;   // open the default audio device at Init (else the game is silent)
   };
 
   explicit SdlPlatform(Options options);
@@ -93,6 +96,8 @@ class SdlPlatform {
  private:
   void PollEvents();
   void UpdateSizes();
+  // Puts the screen back to the drawable size when the game asked for another.
+  void KeepDrawableResolution();
   void Draw();
   void SetPaused(bool paused);
   double Now();
@@ -101,6 +106,7 @@ class SdlPlatform {
   std::unique_ptr<Runtime> _runtime;
   std::unique_ptr<NativeSystemInfo> _systemInfo;
   std::unique_ptr<CurlHttpClient> _http;
+  std::unique_ptr<SdlAudio> _audio;
   FrameBuilder _builder;
   GlRenderer _gl;
   SdlInput _input;
@@ -118,6 +124,8 @@ class SdlPlatform {
   double _fixedNow = 0.0;
   double _lastFrame = 0.0;
   bool _vsync = false;
+  int _vsyncCount = 1;  // the application's wish last applied
+  bool _resolutionKeptNoted = false;
 };
 
 }  // namespace Engine
