@@ -33,6 +33,7 @@ constexpr Color Ink{0.07f, 0.08f, 0.16f, 1.0f};
 constexpr Color White{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color Gold{1.0f, 0.80f, 0.16f, 1.0f};
 constexpr Color Shade{0.0f, 0.0f, 0.0f, 0.35f};
+constexpr float WordOutline = 0.3f;
 
 // The money counter: a dark pill with the coin (which shakes and slides) and the amount.
 Elements::CurrencyElement& Currency(Engine::Scene& scene, Engine::Transform* parent, Vector2 position,
@@ -99,7 +100,9 @@ InGamePanel& GamePanelsTemplate::BuildInGamePanel(Engine::Scene& scene, Engine::
 
   Engine::RectTransform& combo =
       UiBuilder::Element(scene, "ComboText", &root, {700.0f, 260.0f}, {0.0f, 420.0f});
+  // The combo's and the praise's words carry a heavy rim: they read over every level's sky.
   Engine::Text& comboLabel = UiBuilder::Label(combo, 72.0f, White);
+  comboLabel.SetOutline(WordOutline);
   auto& comboElement = combo.gameObject().AddComponent<Elements::ComboTextElement>();
   comboElement.SetLabel(&comboLabel);
   auto& comboController =
@@ -112,8 +115,10 @@ InGamePanel& GamePanelsTemplate::BuildInGamePanel(Engine::Scene& scene, Engine::
   Engine::RectTransform& words =
       UiBuilder::Element(scene, "SuccessWords", &root, {800.0f, 140.0f}, {0.0f, 650.0f});
   auto& successWords = words.gameObject().AddComponent<Elements::SuccessWordsElement>();
-  successWords.SetSuccessWord(&UiBuilder::Label(
-      UiBuilder::Element(scene, "Word", &words, {800.0f, 140.0f}, {0.0f, 0.0f}), 90.0f, Gold));
+  Engine::Text& word = UiBuilder::Label(
+      UiBuilder::Element(scene, "Word", &words, {800.0f, 140.0f}, {0.0f, 0.0f}), 90.0f, Gold);
+  word.SetOutline(WordOutline);
+  successWords.SetSuccessWord(&word);
 
   Engine::RectTransform& upgrades =
       UiBuilder::Element(scene, "UpgradePanel", &root, {1000.0f, 400.0f}, {0.0f, 330.0f}, {0.5f, 0.0f});
@@ -178,7 +183,7 @@ GameOverPanel& GamePanelsTemplate::BuildGameOverPanel(Engine::Scene& scene, Engi
                    White)
       .SetText("CLAIM");
   Engine::Text& multiplied = UiBuilder::Label(
-      UiBuilder::Element(scene, "MultipliedAmountText", &claimRect, {440.0f, 50.0f}, {0.0f, -40.0f}), 40.0f,
+      UiBuilder::Element(scene, "MultipliedAmountText", &claimRect, {440.0f, 50.0f}, {0.0f, -40.0f}), 44.0f,
       Color(1.0f, 1.0f, 1.0f, 0.85f));
   group.gameObject().SetActive(false);
 

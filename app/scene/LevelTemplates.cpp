@@ -17,6 +17,8 @@
 #include "game/player/FloatVariable.h"
 #include "game/punch/HitEffectBuilder.h"
 #include "game/punch/PlayerBuilder.h"
+#include "game/tutorials/TutorialController.h"
+#include "game/ui/OrientationLayout.h"
 
 namespace App {
 
@@ -32,6 +34,8 @@ using CpiTemplate::Game::Scripts::Models::LevelsData;
 using CpiTemplate::Game::Scripts::Models::LevelTemplate;
 using CpiTemplate::Game::Scripts::Player::HitEffectBuilder;
 using CpiTemplate::Game::Scripts::Player::PlayerBuilder;
+using CpiTemplate::Game::Scripts::Tutorials::TutorialController;
+using CpiTemplate::Game::Scripts::Utility::OrientationLayout;
 
 std::shared_ptr<Engine::Material> SkyMaterial(const Engine::SkyGradient& sky) {
   auto material = Engine::Material::Create("Skybox", sky.horizon);
@@ -140,7 +144,21 @@ Engine::GameObject& LevelTemplates::Build(Engine::Scene& scene, Engine::Transfor
   scaler.SetReferenceResolution({SceneStyle::ReferenceWidth, SceneStyle::ReferenceHeight});
   scaler.SetScreenMatchMode(Engine::ScreenMatchMode::Expand);
   PlayerBuilder::BuildIndicator(scene, canvasObject.transform(), player.punchCharge, player.bodyMaterial);
-  TutorialHints::Build(scene, canvasObject.transform());
+  TutorialController& hints = TutorialHints::Build(scene, canvasObject.transform());
+  // Landscape: the same reference as the panels' canvas, and the hints' texts nearer the top, under
+  // the level's title.
+  auto& layout = canvasObject.AddComponent<OrientationLayout>();
+  layout.SetScaler(&scaler, {SceneStyle::ReferenceWidth, SceneStyle::ReferenceHeight},
+                   {SceneStyle::ReferenceHeight, SceneStyle::ReferenceWidth});
+  for (Engine::Transform* hint : hints.transform().Children()) {
+    auto* text = dynamic_cast<Engine::RectTransform*>(hint->Find("Text"));
+    if (!text) continue;
+    OrientationLayout::Placement place;
+    place.anchorMin = place.anchorMax = {0.5f, 1.0f};
+    place.pivot = text->Pivot();
+    place.position = {0.0f, TutorialHints::LandscapeTextFromTop};
+    layout.Add(text, place);
+  }
 
   EnemyBuilder::BuildIndicatorController(scene, &root.transform());
   return root;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/math/Color.h"
 
 namespace App {
@@ -20,6 +22,14 @@ struct SceneStyle {
   // wider one gives the canvas more room along that side, never less than the reference.
   static constexpr float ReferenceWidth = 1080.0f;
   static constexpr float ReferenceHeight = 1920.0f;
+
+  // The league table's area on the game-over panel, and how much larger than drawn the table is.
+  static constexpr std::string_view LeagueAreaName = "LeagueArea";
+  static constexpr float LeagueTableScale = 1.6f;
+
+  // The upgrade cards' pitch: side by side in portrait, one above the other in landscape.
+  static constexpr float CardSpacing = 330.0f;
+  static constexpr float LandscapeCardSpacing = 400.0f;
 
   // Canvases, bottom to top.
   static constexpr int InputCanvasOrder = 0;

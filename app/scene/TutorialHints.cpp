@@ -21,8 +21,6 @@ using namespace CpiTemplate::Game::Scripts::Tutorials;
 using Engine::UiBuilder;
 using Engine::Vector2;
 
-constexpr float HintTextFromTop = -400.0f;
-
 template <class T>
 T& Hint(Engine::Scene& scene, const std::string& name, Engine::Transform& parent, Vector2 handAt) {
   Engine::RectTransform& rect = UiBuilder::FullScreen(scene, name, &parent);
@@ -34,7 +32,7 @@ T& Hint(Engine::Scene& scene, const std::string& name, Engine::Transform& parent
 
   // Under the level's title, clear of the upgrade cards at the bottom on every screen shape.
   Engine::RectTransform& textRect =
-      UiBuilder::Element(scene, "Text", &rect, {900, 130}, {0, HintTextFromTop}, {0.5f, 1.0f});
+      UiBuilder::Element(scene, "Text", &rect, {900, 130}, {0, TutorialHints::TextFromTop}, {0.5f, 1.0f});
   Engine::Text& text = UiBuilder::Label(textRect, 72.0f, SceneStyle::HintTextColor);
   text.SetWordWrap(true);  // a long hint takes a second line
   hint.Text = &text;

@@ -15,6 +15,11 @@ namespace App {
 //   Swipe -> "SwipeHint" (a second DragTutorial whose hand swipes sideways, as bending the punch does)
 class TutorialHints {
  public:
+  // The hints' texts hang this far under the top of the screen (reference units): under the level's
+  // title, clear of the upgrade cards at the bottom on every portrait screen; and in landscape.
+  static constexpr float TextFromTop = -400.0f;
+  static constexpr float LandscapeTextFromTop = -230.0f;
+
   TutorialHints() = delete;
 
   static CpiTemplate::Game::Scripts::Tutorials::TutorialController& Build(Engine::Scene& scene,

@@ -2,6 +2,9 @@
 
 #include <cctype>
 
+#include "engine/render/FlagLibrary.h"
+#include "engine/render/IconLibrary.h"
+
 namespace Engine {
 
 namespace {
@@ -19,6 +22,13 @@ bool Has(std::string_view name, std::string_view word) {
 
 SpriteLibrary::Look SpriteLibrary::Find(std::string_view sprite) {
   if (sprite.empty()) return {};
+  const VectorSprite* vector = FlagLibrary::ForSprite(sprite);
+  if (!vector) vector = IconLibrary::Find(sprite);
+  if (vector) {
+    Look look;
+    look.vector = vector;
+    return look;
+  }
   if (Has(sprite, "hand")) return {SpriteShape::Hand, 0.0f, 0.0f, true};
   if (Has(sprite, "ring")) return {SpriteShape::Ring, 0.0f, 0.18f, false};
   for (std::string_view round : {"circle", "dot", "coin", "icon", "emoji"})

@@ -22,6 +22,7 @@ enum class SpriteShape : uint8_t {
   Triangle,     // an arrow head pointing to +v
   Ring,         // a circle outline; param 0 = thickness as a fraction of the radius
   Hand,         // a pointing hand with a dark outline (tutorial hints)
+  Star,         // a five-pointed star filling the rectangle, point up; param 0 = inner radius fraction
 };
 
 // One vertex of the flat geometry (UI, text, particles, lines, shadows): 40 bytes.

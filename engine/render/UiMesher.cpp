@@ -41,6 +41,7 @@ bool UiMesher::EmitImage(const Image& image, SpriteBatch& batch) {
   if (!(color.a > 0.0f)) return false;
   SpriteLibrary::Look look = SpriteLibrary::Find(image.Sprite());
   Rect rect = rt->Rect().Normalized();
+  if (look.vector) return EmitVector(*look.vector, rect, color, rt->LocalToWorldMatrix(), batch);
   if (look.square || (image.PreserveAspect() && look.shape != SpriteShape::Solid &&
                       look.shape != SpriteShape::RoundedRect)) {
     float side = std::min(rect.width, rect.height);
@@ -74,6 +75,64 @@ bool UiMesher::EmitImage(const Image& image, SpriteBatch& batch) {
   return true;
 }
 
+bool UiMesher::EmitVector(const VectorSprite& sprite, const Rect& rect, const Color& tint,
+                          const Matrix4x4& toWorld, SpriteBatch& batch) {
+  // The sprite's box fitted into the rectangle, centred.
+  const float unit = std::min(rect.width / sprite.Aspect(), rect.height);
+  if (!(unit > 0.0f)) return false;
+  const Vector2 origin(rect.Center().x - sprite.Aspect() * unit * 0.5f, rect.Center().y - unit * 0.5f);
+  auto at = [&](Vector2 p) {
+    return toWorld.MultiplyPoint3x4(Vector3(origin.x + p.x * unit, origin.y + p.y * unit, 0.0f));
+  };
+  bool added = false;
+  for (const VectorSprite::Layer& layer : sprite.Layers()) {
+    Color color(layer.color.r * tint.r, layer.color.g * tint.g, layer.color.b * tint.b,
+                layer.color.a * tint.a);
+    if (!(color.a > 0.0f) || layer.points.size() < 2) continue;
+    SpriteVertex v;
+    v.color = SpriteVertex::Pack(color);
+    if (layer.kind == VectorSprite::Kind::Polygon) {
+      if (layer.points.size() < 3) continue;
+      v.shape = static_cast<float>(SpriteShape::Solid);
+      v.position = at(layer.points[0]);
+      const uint32_t first = batch.AddVertex(v);
+      for (size_t k = 1; k < layer.points.size(); ++k) {
+        v.position = at(layer.points[k]);
+        batch.AddVertex(v);
+      }
+      for (uint32_t k = 1; k + 1 < layer.points.size(); ++k)
+        batch.AddTriangle(first, first + k, first + k + 1);
+      added = true;
+      continue;
+    }
+    Vector2 lo, hi;
+    if (layer.kind == VectorSprite::Kind::Box) {
+      lo = layer.points[0];
+      hi = layer.points[1];
+      v.shape = static_cast<float>(SpriteShape::RoundedRect);
+      v.param0 = (hi.x - lo.x) * unit;
+      v.param1 = (hi.y - lo.y) * unit;
+      v.param2 = layer.param * unit;
+    } else {
+      lo = layer.points[0] - layer.points[1];
+      hi = layer.points[0] + layer.points[1];
+      v.shape = static_cast<float>(layer.kind == VectorSprite::Kind::Ring   ? SpriteShape::Ring
+                                   : layer.kind == VectorSprite::Kind::Star ? SpriteShape::Star
+                                                                            : SpriteShape::Ellipse);
+      v.param0 = layer.param;
+    }
+    auto corner = [&](float x, float y, float u, float t) {
+      v.position = at(Vector2(x, y));
+      v.uv = Vector2(u, t);
+      return v;
+    };
+    batch.AddQuad(corner(lo.x, lo.y, 0.0f, 0.0f), corner(lo.x, hi.y, 0.0f, 1.0f),
+                  corner(hi.x, hi.y, 1.0f, 1.0f), corner(hi.x, lo.y, 1.0f, 0.0f));
+    added = true;
+  }
+  return added;
+}
+
 bool UiMesher::EmitText(const Text& text, SpriteBatch& batch, FontAtlas& font) {
   const RectTransform* rt = text.rectTransform();
   if (!rt) return false;
@@ -92,7 +151,8 @@ bool UiMesher::EmitText(const Text& text, SpriteBatch& batch, FontAtlas& font) {
     v.color = SpriteVertex::Pack(color);
     v.shape = static_cast<float>(SpriteShape::Text);
     v.param0 = q.bold ? BoldWeight : 0.0f;
-    v.param1 = OutlineWidth;
+    v.param1 = text.Outline() > 0.0f ? text.Outline() : OutlineWidth;
+    v.param2 = text.Outline() > 0.0f ? 1.0f : DefaultOutlineOpacity;
     auto corner = [&](float x, float y, float u, float t) {
       v.position = toWorld.MultiplyPoint3x4(Vector3(x, y, 0.0f));
       v.uv = Vector2(u, t);

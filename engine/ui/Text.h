@@ -26,6 +26,10 @@ class Text : public Graphic {
   void SetAlignment(TextAlignment alignment) { _alignment = alignment; }
   bool Bold() const { return _bold; }
   void SetBold(bool bold) { _bold = bold; }
+  // A heavy dark rim of the letters' own colour, for words that must read over any background (the
+  // renderer's distance units, 0 to 0.45; 0 is the renderer's thin default rim).
+  float Outline() const { return _outline; }
+  void SetOutline(float width) { _outline = width > 0.0f ? (width < 0.45f ? width : 0.45f) : 0.0f; }
   bool RichText() const { return _richText; }
   void SetRichText(bool enabled) { _richText = enabled; }
   bool WordWrap() const { return _wordWrap; }
@@ -49,6 +53,7 @@ class Text : public Graphic {
   float _fontSize = 36.0f;
   TextAlignment _alignment = TextAlignment::UpperLeft;
   bool _bold = false;
+  float _outline = 0.0f;
   bool _richText = true;
   bool _wordWrap = true;
   std::string _font;

@@ -21,6 +21,7 @@ class EnemyAnimationController : public Engine::Behaviour {
   static constexpr std::string_view PushedBackTrigger = "PushedBack";
   static constexpr std::string_view PushedFallTrigger = "PushedFall";
   static constexpr std::string_view GetUpTrigger = "GetUp";
+  static constexpr std::string_view CheerTrigger = "Cheer";
 
   void PlayClimb() { SwitchAnimationState(ClimbTrigger); }
   void PlayEndClimb() { SwitchAnimationState(EndClimbTrigger); }
@@ -29,6 +30,7 @@ class EnemyAnimationController : public Engine::Behaviour {
   void PlayPushedBack() { SwitchAnimationState(PushedBackTrigger); }
   void PlayPushedFall() { SwitchAnimationState(PushedFallTrigger); }
   void PlayGetUp() { SwitchAnimationState(GetUpTrigger); }
+  void PlayCheer() { SwitchAnimationState(CheerTrigger); }
 
   // The last trigger set (or "Climb" before any).
   const std::string& CurrentState() const { return _currentState; }

@@ -63,6 +63,11 @@ void EnemyBehaviour::InitializeAtRandomDifficulty(const Models::LevelData& curre
       _model->SetSharedMaterial(material);
     }
   }
+  if (_figure && !_lookSizes.empty()) {
+    const float size =
+        _lookSizes[static_cast<size_t>(std::min<int>(_lookIndex, static_cast<int>(_lookSizes.size()) - 1))];
+    if (size > 0.0f) _figure->SetLocalScale(Vector3::One() * size);
+  }
   if (_splash) {
     if (auto material = MaterialFor(_difficultySplashMaterials, _lookIndex))
       _splash->SetSharedMaterial(material);
@@ -237,11 +242,21 @@ void EnemyBehaviour::Explode(bool isDefeated) {
   }
 }
 
-void EnemyBehaviour::OnLevelCompleted(bool /*isSuccess*/) {
+void EnemyBehaviour::OnLevelCompleted(bool isSuccess) {
   _levelCompleted.Disconnect();
+  // The enemies left on their feet cheer the player's loss; any other stands still.
+  const bool onItsFeet = !_dead && !_falling && !_beingPushed && _animation &&
+                         (_animation->CurrentState() == EnemyAnimationController::RunTrigger ||
+                          _animation->CurrentState() == EnemyAnimationController::IdleTrigger ||
+                          _animation->CurrentState() == EnemyAnimationController::EndClimbTrigger);
   _beingPushed = false;
   KillTweens();
-  if (_animation) _animation->PlayIdle();
+  if (_animation) {
+    if (!isSuccess && onItsFeet)
+      _animation->PlayCheer();
+    else
+      _animation->PlayIdle();
+  }
   _currentTween.Kill();
   // Standing still means no sliding on from a knock either (it could slide into a fall trigger and
   // die after the level has ended).

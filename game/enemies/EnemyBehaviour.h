@@ -77,6 +77,11 @@ class EnemyBehaviour : public Engine::Behaviour {
   void SetDifficultyMaterials(std::vector<std::shared_ptr<Engine::Material>> materials) {
     _difficultyMaterials = std::move(materials);
   }
+  // The figure (scaled by the look's size at initialization, its colliders left as they are) and the
+  // sizes by look; an index past the end uses the last entry, none leaves the figure as built.
+  void SetFigure(Engine::Transform* figure) { _figure = figure; }
+  Engine::Transform* Figure() const { return _figure.Get(); }
+  void SetLookSizes(std::vector<float> sizes) { _lookSizes = std::move(sizes); }
   void SetDifficultySplashMaterials(std::vector<std::shared_ptr<Engine::Material>> materials) {
     _difficultySplashMaterials = std::move(materials);
   }
@@ -129,6 +134,8 @@ class EnemyBehaviour : public Engine::Behaviour {
   EnemySplashBehaviour* SplashBehaviour() const;
 
   Engine::Ref<Engine::Renderer> _model;
+  Engine::Ref<Engine::Transform> _figure;
+  std::vector<float> _lookSizes;
   Engine::Ref<Engine::Renderer> _splash;
   std::vector<std::shared_ptr<Engine::Material>> _difficultyMaterials;
   std::vector<std::shared_ptr<Engine::Material>> _difficultySplashMaterials;

@@ -16,7 +16,10 @@ namespace CpiTemplate::Game::Scripts::Enemies {
 // Builds the enemy template and the enemy indicator's objects in code. The enemy:
 //   "Enemy"        EnemyBehaviour, Rigidbody (no gravity, drag), CapsuleCollider (solid: the body the
 //                  fist hits, disabled while knocked down), Animator, EnemyAnimationController
-//     "Model"      MeshRenderer (capsule) tinted by the difficulty's material; the clips move it
+//     "Model"      the figure, scaled by its look's size; the clips move it and its limbs
+//       "Torso"    MeshRenderer (capsule) tinted by the difficulty's material, as are the head and arms
+//       "Head", "EyeL", "EyeR"
+//       "ShoulderL", "ShoulderR", "HipL", "HipR"   pivots, each with its limb ("Arm", "Leg") hanging down
 //     "Sensor"     SphereCollider trigger, a little larger than the body: meets the player's collider
 //                  and the "FallTrigger" volumes (it stays on while the body is disabled)
 //     "Splash"     inactive: EnemySplashBehaviour (kept flat, 90° about x)
@@ -37,6 +40,8 @@ class EnemyBuilder {
     // One per difficulty (0 to 5); empty: DefaultBodyMaterials() / DefaultSplashMaterials().
     std::vector<std::shared_ptr<Engine::Material>> bodyMaterials;
     std::vector<std::shared_ptr<Engine::Material>> splashMaterials;
+    // The figure's scale per look; empty: DefaultLookSizes().
+    std::vector<float> lookSizes;
     float bodyRadius = 0.3f;
     float bodyHeight = 1.2f;
     float sensorRadius = 0.45f;
@@ -58,12 +63,15 @@ class EnemyBuilder {
   static Engine::ResourceStore::TemplateBuilder Template();
 
   // The enemy's state machine, shared by every enemy: Climb (default, 3 s), EndClimb, Run, Idle,
-  // PushedBack, PushedFall, GetUp, each entered from any state by the trigger of the same name.
+  // PushedBack, PushedFall, GetUp and Cheer (a lost level), each entered from any state by the trigger
+  // of the same name. The clips move the model and swing the limbs from their pivots.
   static std::shared_ptr<const Engine::AnimatorController> AnimatorController();
 
   // Six looks from a calm green (difficulty 0) to a deep purple (5), and their splashes.
   static std::vector<std::shared_ptr<Engine::Material>> DefaultBodyMaterials();
   static std::vector<std::shared_ptr<Engine::Material>> DefaultSplashMaterials();
+  // The figures' scales, from the smallest (difficulty 0) to the biggest (5).
+  static std::vector<float> DefaultLookSizes();
 
   // One off-screen marker: a RectTransform with an Image and an EnemyIndicatorBehaviour.
   static Engine::GameObject& BuildIndicator(Engine::Scene& scene, Engine::Transform* parent);

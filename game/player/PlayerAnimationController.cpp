@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector3.h"
+#include "game/levels/LevelBehaviour.h"
 #include "game/player/AnimationMessageSender.h"
 #include "game/player/PlayerHealth.h"
 #include "game/profile/PlayerData.h"
@@ -53,6 +54,9 @@ void PlayerAnimationController::OnEnable() {
   }
   _connections.push_back(PlayerHealth::PlayerDied.Subscribe([self] {
     if (self) self->SwitchAnimationState(DeathTrigger);
+  }));
+  _connections.push_back(Levels::LevelBehaviour::Completed.Subscribe([self](bool isSuccess) {
+    if (self && isSuccess) self->SwitchAnimationState(WinTrigger);
   }));
   _connections.push_back(PlayerData::IncomeLevelUpgraded.Subscribe([self] {
     if (self) PlayParticle(self->_incomeParticle);

@@ -22,6 +22,8 @@ class PlayerAnimationController : public Engine::Behaviour {
   static constexpr std::string_view DeathTrigger = "Death";
   static constexpr std::string_view ScaleUpgradeTrigger = "Upgrade";
   static constexpr std::string_view LengthUpgradeTrigger = "Upgrade 2";
+  // Set when the level is won.
+  static constexpr std::string_view WinTrigger = "Win";
 
   // A message of any sender of the animator.
   Engine::Event<const std::string&> MessageReceived;

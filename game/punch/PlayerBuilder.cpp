@@ -22,6 +22,7 @@
 #include "game/punch/PlayerController.h"
 #include "game/punch/PlayerInputIndicator.h"
 #include "game/punch/PunchBehaviour.h"
+#include "game/punch/ShoulderAnchor.h"
 
 namespace CpiTemplate::Game::Scripts::Player {
 
@@ -35,44 +36,85 @@ using Engine::Vector3;
 
 const Color kPlayerBlue{0.25f, 0.55f, 1.0f, 1.0f};
 
-std::shared_ptr<Engine::AnimationClip> Clip(std::string name, Engine::ClipProperty property,
-                                            std::vector<Engine::Vector3Key> keys) {
+struct Track {
+  std::string_view path;  // "" is the model itself
+  Engine::ClipProperty property;
+  std::vector<Engine::Vector3Key> keys;
+};
+
+std::shared_ptr<Engine::AnimationClip> Clip(std::string name, std::vector<Track> tracks) {
   auto clip = std::make_shared<Engine::AnimationClip>(std::move(name));
-  clip->AddTrack("", property, Engine::Vector3Curve(std::move(keys), Engine::CurveInterpolation::Smooth));
+  for (Track& track : tracks)
+    clip->AddTrack(std::string(track.path), track.property,
+                   Engine::Vector3Curve(std::move(track.keys), Engine::CurveInterpolation::Smooth));
   return clip;
 }
 
+std::vector<Engine::Vector3Key> Hold(Vector3 from, Vector3 to) {
+  return {{0.0f, from}, {1.0f, to}};
+}
+
 std::shared_ptr<const Engine::AnimatorController> MakeController() {
-  using Engine::ClipProperty;
+  using R = Engine::ClipProperty;
   using Models::AnimationMessage;
   const std::string punch(PlayerAnimationController::PunchTrigger);
   const std::string throwState(PlayerAnimationController::ThrowTrigger);
   const std::string death(PlayerAnimationController::DeathTrigger);
   const std::string scale(PlayerAnimationController::ScaleUpgradeTrigger);
   const std::string length(PlayerAnimationController::LengthUpgradeTrigger);
+  const std::string win(PlayerAnimationController::WinTrigger);
+  const Vector3 zero = Vector3::Zero();
+  // A boxer's stance: the left foot forward, the right back.
+  const Vector3 front{-14.0f, 0.0f, 0.0f}, back{12.0f, 0.0f, 0.0f};
 
   auto controller = std::make_shared<Engine::AnimatorController>("Player");
   controller->AddState("Idle", 2.0f, true)
-      .SetClip(Clip("Idle", ClipProperty::Position,
-                    {{0.0f, Vector3::Zero()}, {0.5f, {0.0f, 0.04f, 0.0f}}, {1.0f, Vector3::Zero()}}));
-  // Pulled back like a slingshot while charging.
+      .SetClip(Clip("Idle",
+                    {{"", R::Position, {{0.0f, zero}, {0.5f, {0.0f, 0.04f, 0.0f}}, {1.0f, zero}}},
+                     {"Torso", R::Rotation, {{0.0f, zero}, {0.5f, {0.0f, 0.0f, 2.5f}}, {1.0f, zero}}},
+                     {"Torso/GloveL", R::Position, {{0.0f, zero}, {0.5f, {0.0f, 0.06f, 0.0f}}, {1.0f, zero}}},
+                     {"HipL", R::Rotation, Hold(front * 0.5f, front * 0.5f)},
+                     {"HipR", R::Rotation, Hold(back * 0.5f, back * 0.5f)}}));
+  // Pulled back like a slingshot while charging, the guard up.
   controller->AddState(punch, 0.5f)
-      .SetClip(
-          Clip("Punch", ClipProperty::Rotation, {{0.0f, Vector3::Zero()}, {1.0f, {-12.0f, 0.0f, 0.0f}}}));
+      .SetClip(Clip("Punch", {{"Torso", R::Rotation, Hold(zero, {-12.0f, 0.0f, 0.0f})},
+                              {"Torso/GloveL", R::Position, Hold(zero, {0.08f, 0.16f, 0.08f})},
+                              {"HipL", R::Rotation, Hold(front * 0.5f, front)},
+                              {"HipR", R::Rotation, Hold(back * 0.5f, back)}}));
   controller->AddState(throwState, 0.37f)
-      .SetClip(Clip("Throw", ClipProperty::Rotation,
-                    {{0.0f, {-12.0f, 0.0f, 0.0f}}, {0.3f, {10.0f, 0.0f, 0.0f}}, {1.0f, Vector3::Zero()}}))
+      .SetClip(Clip(
+          "Throw",
+          {{"Torso", R::Rotation, {{0.0f, {-12.0f, 0.0f, 0.0f}}, {0.3f, {10.0f, 0.0f, 0.0f}}, {1.0f, zero}}},
+           {"Torso/GloveL",
+            R::Position,
+            {{0.0f, {0.08f, 0.16f, 0.08f}}, {0.3f, {0.04f, 0.1f, -0.08f}}, {1.0f, zero}}},
+           {"HipL", R::Rotation, {{0.0f, front}, {0.3f, front * 1.6f}, {1.0f, front * 0.5f}}},
+           {"HipR", R::Rotation, {{0.0f, back}, {0.3f, back * 1.6f}, {1.0f, back * 0.5f}}}}))
       .AddBehaviour<AnimationMessageSender>(std::vector<AnimationMessage>{AnimationMessage("ThrowHit", 0.5f)},
                                             std::string("ThrowStart"), std::string("ThrowEnd"));
+  // Knocked flat on its back, the legs kicking up.
   controller->AddState(death, 0.8f)
-      .SetClip(
-          Clip("Death", ClipProperty::Rotation, {{0.0f, Vector3::Zero()}, {1.0f, {-80.0f, 0.0f, 0.0f}}}));
+      .SetClip(Clip("Death", {{"", R::Rotation, Hold(zero, {-80.0f, 0.0f, 0.0f})},
+                              {"HipL", R::Rotation, Hold(front * 0.5f, {-35.0f, 0.0f, -10.0f})},
+                              {"HipR", R::Rotation, Hold(back * 0.5f, {-20.0f, 0.0f, 10.0f})},
+                              {"Torso/GloveL", R::Position, Hold(zero, {-0.2f, 0.3f, 0.0f})},
+                              {"Torso/GloveR", R::Position, Hold(zero, {0.2f, 0.3f, 0.0f})}}));
   controller->AddState(scale, 0.6f)
-      .SetClip(Clip("Upgrade", ClipProperty::Scale,
-                    {{0.0f, Vector3::One()}, {0.4f, {1.2f, 1.2f, 1.2f}}, {1.0f, Vector3::One()}}));
+      .SetClip(Clip(
+          "Upgrade",
+          {{"", R::Scale, {{0.0f, Vector3::One()}, {0.4f, {1.2f, 1.2f, 1.2f}}, {1.0f, Vector3::One()}}}}));
   controller->AddState(length, 0.6f)
-      .SetClip(Clip("Upgrade 2", ClipProperty::Scale,
-                    {{0.0f, Vector3::One()}, {0.4f, {0.9f, 1.25f, 0.9f}}, {1.0f, Vector3::One()}}));
+      .SetClip(Clip(
+          "Upgrade 2",
+          {{"", R::Scale, {{0.0f, Vector3::One()}, {0.4f, {0.9f, 1.25f, 0.9f}}, {1.0f, Vector3::One()}}}}));
+  // The level won: hops with both gloves raised.
+  controller->AddState(win, 0.6f, true)
+      .SetClip(
+          Clip("Win", {{"", R::Position, {{0.0f, zero}, {0.5f, {0.0f, 0.3f, 0.0f}}, {1.0f, zero}}},
+                       {"Torso/GloveL", R::Position, Hold({-0.05f, 0.55f, -0.1f}, {-0.05f, 0.55f, -0.1f})},
+                       {"Torso/GloveR", R::Position, Hold({0.05f, 0.55f, -0.1f}, {0.05f, 0.55f, -0.1f})},
+                       {"HipL", R::Rotation, {{0.0f, zero}, {0.5f, {-20.0f, 0.0f, -6.0f}}, {1.0f, zero}}},
+                       {"HipR", R::Rotation, {{0.0f, zero}, {0.5f, {-20.0f, 0.0f, 6.0f}}, {1.0f, zero}}}}));
 
   for (const std::string& from : {std::string("Idle"), throwState, scale, length})
     controller->AddTransition(from, punch, punch);
@@ -83,6 +125,8 @@ std::shared_ptr<const Engine::AnimatorController> MakeController() {
   controller->AddTransition(scale, "Idle", "", 1.0f);
   controller->AddTransition(length, "Idle", "", 1.0f);
   controller->AddAnyStateTransition(death, death);
+  for (const std::string& from : {std::string("Idle"), punch, throwState, scale, length})
+    controller->AddTransition(from, win, win);
   return controller;
 }
 
@@ -159,32 +203,45 @@ PlayerBuilder::Player PlayerBuilder::Build(Engine::Scene& scene, Engine::Transfo
   made.root = &root;
   Engine::Transform& rootTransform = root.transform();
 
-  // ---- Body and its animation.
+  // ---- The figure and its animation: legs hanging from the hips, and a torso that carries the body
+  // (tinted by the health), the head, the gloves and the shoulder the arm starts at.
   GameObject& model = scene.CreateGameObject("Model", &rootTransform);
   made.animator = &model.AddComponent<Engine::Animator>(
       options.animatorController ? options.animatorController : AnimatorController());
-  GameObject& body = MeshChild(scene, model.transform(), "Body", Engine::MeshNames::Capsule,
-                               {0.0f, 0.75f, 0.0f}, {0.8f, 0.75f, 0.8f}, made.bodyMaterial);
-  GameObject& gloveL = MeshChild(scene, model.transform(), "GloveL", Engine::MeshNames::Sphere,
-                                 {-0.4f, 0.8f, 0.2f}, Vector3::One() * options.fistScale, gloveMaterial);
-  GameObject& gloveR = MeshChild(scene, model.transform(), "GloveR", Engine::MeshNames::Sphere,
-                                 {0.4f, 0.8f, 0.2f}, Vector3::One() * options.fistScale, gloveMaterial);
-  // A figure around the body: a head above it and two legs it stands on, in fixed colours so the
-  // body alone shows the health.
   static const std::shared_ptr<Engine::Material> skin =
       Engine::Material::Create("Player/Head", Engine::Color(1.0f, 0.84f, 0.68f, 1.0f));
   static const std::shared_ptr<Engine::Material> legs =
       Engine::Material::Create("Player/Legs", Engine::Color(0.16f, 0.18f, 0.3f, 1.0f));
-  MeshChild(scene, model.transform(), "Head", Engine::MeshNames::Sphere, {0.0f, 1.72f, 0.0f},
-            Vector3::One() * 0.5f, skin);
+  // The torso turns about the shoulder, so leaning into a punch never moves where the arm starts (a
+  // fist that moved with the lean could leave an enemy's body and touch it again).
+  GameObject& torso = scene.CreateGameObject("Torso", &model.transform());
+  const Vector3 pivot = options.armOrigin;
+  torso.transform().SetLocalPosition(pivot);
+  GameObject& body = MeshChild(scene, torso.transform(), "Body", Engine::MeshNames::Capsule,
+                               Vector3(0.0f, WaistHeight - 0.06f, 0.0f) - pivot,
+                               {BodyWidth, 0.62f, BodyWidth * 0.92f}, made.bodyMaterial);
+  MeshChild(scene, torso.transform(), "Head", Engine::MeshNames::Sphere,
+            Vector3(0.0f, WaistHeight + 0.8f, 0.0f) - pivot, Vector3::One() * 0.48f, skin);
+  GameObject& gloveL =
+      MeshChild(scene, torso.transform(), "GloveL", Engine::MeshNames::Sphere,
+                Vector3(-0.4f, pivot.y, 0.2f) - pivot, Vector3::One() * options.fistScale, gloveMaterial);
+  GameObject& gloveR =
+      MeshChild(scene, torso.transform(), "GloveR", Engine::MeshNames::Sphere,
+                Vector3(0.4f, pivot.y, 0.2f) - pivot, Vector3::One() * options.fistScale, gloveMaterial);
+  GameObject& shoulder = scene.CreateGameObject("Shoulder", &torso.transform());
   for (float side : {-1.0f, 1.0f}) {
-    MeshChild(scene, model.transform(), side < 0.0f ? "LegL" : "LegR", Engine::MeshNames::Capsule,
-              {side * 0.18f, 0.0f, 0.0f}, {0.26f, 0.82f, 0.26f}, legs);
+    GameObject& hip = scene.CreateGameObject(side < 0.0f ? "HipL" : "HipR", &model.transform());
+    hip.transform().SetLocalPosition({side * 0.17f, WaistHeight, 0.0f});
+    MeshChild(scene, hip.transform(), "Leg", Engine::MeshNames::Capsule, {0.0f, -WaistHeight, 0.0f},
+              {0.26f, WaistHeight + 0.06f, 0.26f}, legs);
   }
 
-  // ---- The arm: a spline from the shoulder, drawn as a tube.
+  // ---- The arm: a spline from the shoulder, drawn as a tube. It stays beside the model (the clips
+  // never turn where it punches) and follows the shoulder wherever they carry it.
   GameObject& arm = scene.CreateGameObject("Arm", &rootTransform);
   arm.transform().SetLocalPosition(options.armOrigin);
+  arm.AddComponent<ShoulderAnchor>().SetShoulder(&shoulder.transform());
+  made.shoulder = &shoulder.transform();
   made.arm = &arm.AddComponent<Engine::SplineComputer>(
       std::initializer_list<Vector3>{Vector3::Zero(), Vector3::Zero(), Vector3::Zero()});
   arm.AddComponent<Engine::MeshFilter>();
@@ -281,10 +338,10 @@ PlayerInputIndicator& PlayerBuilder::BuildIndicator(Engine::Scene& scene, Engine
   auto& indicator = rect.gameObject().AddComponent<PlayerInputIndicator>();
 
   Engine::RectTransform& base = UiBuilder::Element(scene, "Base", &rect, {90.0f, 90.0f});
-  UiBuilder::Picture(base, Color(1.0f, 1.0f, 1.0f, 0.35f));
+  UiBuilder::Picture(base, Color(1.0f, 1.0f, 1.0f, 0.35f), "AimBaseCircle");
 
   Engine::RectTransform& fill = UiBuilder::Element(scene, "Fill", &base, {90.0f, 90.0f});
-  Engine::Image& fillImage = UiBuilder::Picture(fill, Color(1.0f, 1.0f, 1.0f, 0.8f));
+  Engine::Image& fillImage = UiBuilder::Picture(fill, Color(1.0f, 1.0f, 1.0f, 0.8f), "AimFillCircle");
   fillImage.SetType(Engine::ImageType::Filled);
   fillImage.SetFillMethod(Engine::FillMethod::Radial360);
   fillImage.SetFillAmount(0.0f);
@@ -296,7 +353,7 @@ PlayerInputIndicator& PlayerBuilder::BuildIndicator(Engine::Scene& scene, Engine
   UiBuilder::Picture(line, Color(1.0f, 1.0f, 1.0f, 0.6f));
 
   Engine::RectTransform& knob = UiBuilder::Element(scene, "Knob", &base, {50.0f, 50.0f});
-  UiBuilder::Picture(knob, Color(1.0f, 1.0f, 1.0f, 0.9f));
+  UiBuilder::Picture(knob, Color(1.0f, 1.0f, 1.0f, 0.9f), "AimKnobDot");
 
   // A bar across the marker: swipe left or right.
   Engine::RectTransform& arrows = UiBuilder::Element(scene, "Arrows", &base, {160.0f, 8.0f});

@@ -36,12 +36,17 @@ class PunchBehaviour;
 // facing +z):
 //   "Player"            PlayerHealth, PlayerAnimationController, PlayerController, SphereCollider
 //                       (trigger: enemies that touch it reach the player)
-//     "Model"           Animator (AnimatorController()); the clips move this object
-//       "Body"          MeshRenderer (capsule), material slot 0 tinted by the health
-//       "GloveL"        MeshRenderer (sphere)
-//       "GloveR"        MeshRenderer (sphere): the glove that flies, hidden while the fist is out
+//     "Model"           Animator (AnimatorController()); the clips move this object and its parts
+//       "Torso"         pivot at the shoulder (the clips lean it about the shoulder)
+//         "Body"        MeshRenderer (capsule), material slot 0 tinted by the health
+//         "Head"        MeshRenderer (sphere)
+//         "GloveL"      MeshRenderer (sphere)
+//         "GloveR"      MeshRenderer (sphere): the glove that flies, hidden while the fist is out
+//         "Shoulder"    where the arm starts (at armOrigin while the figure stands at rest)
+//       "HipL", "HipR"  pivots, each with its "Leg" hanging down
 //     "Arm"             SplineComputer (start, middle, tip; all at the start until charged),
-//                       TubeGenerator + MeshRenderer with the arm material (tinted by the health)
+//                       TubeGenerator + MeshRenderer with the arm material (tinted by the health),
+//                       ShoulderAnchor (keeps the arm's start on the shoulder)
 //     "Fist"            SplineFollower on the arm, SphereCollider, kinematic Rigidbody, PunchBehaviour
 //       "Model"         MeshRenderer (sphere), hidden while the fist rests
 //       "TravelParticle", "ChargeParticle"
@@ -77,8 +82,9 @@ class PlayerBuilder {
     std::vector<std::string> hitParticles;
     // Null: AnimatorController().
     std::shared_ptr<const Engine::AnimatorController> animatorController;
-    // Where the arm starts, in the player's space.
-    Engine::Vector3 armOrigin{0.0f, 0.8f, 0.25f};
+    // The shoulder the arm starts at, in the player's space with the figure at rest: the front of the
+    // chest, a little to the side of the glove that flies.
+    Engine::Vector3 armOrigin{0.12f, 0.8f, 0.25f};
     float bodyRadius = 0.45f;
     float fistScale = 0.3f;
   };
@@ -92,12 +98,17 @@ class PlayerBuilder {
     Engine::Animator* animator = nullptr;
     PunchBehaviour* punch = nullptr;
     Engine::SplineComputer* arm = nullptr;
+    Engine::Transform* shoulder = nullptr;
     Engine::TubeGenerator* tube = nullptr;
     Engine::LineRenderer* trajectory = nullptr;
     std::shared_ptr<Models::FloatVariable> punchCharge;
     // The body's asset colour (the indicator's colour); the renderer tints its own copy.
     std::shared_ptr<Engine::Material> bodyMaterial;
   };
+
+  // The figure's proportions: the waist's height (the legs hang from it) and the body's width.
+  static constexpr float WaistHeight = 0.42f;
+  static constexpr float BodyWidth = 0.8f;
 
   PlayerBuilder() = delete;
 

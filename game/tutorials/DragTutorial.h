@@ -5,6 +5,7 @@
 
 #include "engine/core/Connection.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
 #include "game/tutorials/TutorialBase.h"
 
 namespace CpiTemplate::Game::Scripts::Tutorials {
@@ -21,13 +22,19 @@ class DragTutorial : public TutorialBase {
   bool CanBeObeyed() const override { return InputControllerExists(); }
 
  protected:
-  void OnDisable() override { _dragBegin.Disconnect(); }
+  void OnDisable() override {
+    _dragBegin.Disconnect();
+    _screenChanged.Disconnect();
+  }
 
  private:
   void OnDragBegin();
+  void StartPath();
 
   std::vector<Engine::Ref<Engine::Transform>> _pathTransforms;
   Engine::Connection _dragBegin;
+  Engine::Connection _screenChanged;
+  Engine::Tween _path;
 };
 
 }  // namespace CpiTemplate::Game::Scripts::Tutorials

@@ -37,7 +37,7 @@ UpgradeButtonBehaviour& UpgradeButtonTemplate::Build(Engine::Scene& scene, Engin
   Engine::RectTransform& band = UiBuilder::Element(scene, "TitleBG", &root, {280.0f, 72.0f}, {0.0f, 142.0f});
   auto& titleBG = UiBuilder::Picture(band, Color(0.27f, 0.45f, 0.86f, 1.0f));
   titleBG.SetPreserveAspect(true);
-  auto& title = UiBuilder::Label(UiBuilder::Element(scene, "Title", &band, {280.0f, 72.0f}), 40.0f, white);
+  auto& title = UiBuilder::Label(UiBuilder::Element(scene, "Title", &band, {280.0f, 72.0f}), 46.0f, white);
   auto& costIcon =
       UiBuilder::Picture(UiBuilder::Element(scene, "CostIcon", &root, {56.0f, 56.0f}, {-72.0f, -138.0f}),
                          Color(1.0f, 0.80f, 0.16f, 1.0f), CoinSprite);

@@ -41,10 +41,21 @@ void UpgradePanelBehaviour::SetupPanel() {
     _buttons.emplace_back(button);
   }
 
+  LayOut();
+}
+
+void UpgradePanelBehaviour::SetVertical(bool vertical) {
+  _vertical = vertical;
+  LayOut();
+}
+
+void UpgradePanelBehaviour::LayOut() {
   const float middle = (static_cast<float>(_buttons.size()) - 1.0f) / 2.0f;
   for (size_t i = 0; i < _buttons.size(); ++i) {
+    if (!_buttons[i]) continue;
     if (auto* rect = dynamic_cast<Engine::RectTransform*>(&_buttons[i]->transform())) {
-      rect->SetAnchoredPosition(Engine::Vector2((static_cast<float>(i) - middle) * _spacing, 0.0f));
+      const float offset = (static_cast<float>(i) - middle) * _spacing;
+      rect->SetAnchoredPosition(_vertical ? Engine::Vector2(0.0f, -offset) : Engine::Vector2(offset, 0.0f));
     }
   }
 }

@@ -24,6 +24,9 @@ class UpgradePanelBehaviour : public Engine::Behaviour {
   // Horizontal distance between button centres (the row is centred on the panel).
   float Spacing() const { return _spacing; }
   void SetSpacing(float spacing) { _spacing = spacing; }
+  // The buttons in a column (first at the top) instead of a row (first at the left).
+  bool Vertical() const { return _vertical; }
+  void SetVertical(bool vertical);
   // The buttons of the latest build, in asset order.
   const std::vector<Engine::Ref<UpgradeButtonBehaviour>>& Buttons() const { return _buttons; }
 
@@ -32,10 +35,12 @@ class UpgradePanelBehaviour : public Engine::Behaviour {
 
  private:
   void SetupPanel();
+  void LayOut();
   void ResetPanel();
 
   ButtonTemplate _buttonTemplate;
   float _spacing = 330.0f;
+  bool _vertical = false;
   std::vector<Engine::Ref<UpgradeButtonBehaviour>> _buttons;
   Engine::Connection _upgradesReset;
 };

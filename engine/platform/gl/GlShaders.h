@@ -125,6 +125,20 @@ float segmentDistance(vec2 p, vec2 a, vec2 b) {
   return length(pa - ba * clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0));
 }
 
+// A five-pointed star of outer radius 1, point up; rf is the inner radius as a fraction of it.
+float starDistance(vec2 p, float rf) {
+  const vec2 k1 = vec2(0.809016994, -0.587785252);
+  const vec2 k2 = vec2(-0.809016994, -0.587785252);
+  p.x = abs(p.x);
+  p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+  p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+  p.x = abs(p.x);
+  p.y -= 1.0;
+  vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
+  float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, 1.0);
+  return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+
 float roundedBoxDistance(vec2 p, vec2 half_, float r) {
   vec2 q = abs(p) - half_ + r;
   return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
@@ -143,7 +157,7 @@ void main() {
     float fill = smoothstep(edge - w, edge + w, dist);
     float halo = smoothstep(edge - vShape.z - w, edge - vShape.z + w, dist);
     color = mix(color * 0.3, color, fill);
-    a = max(fill, halo * 0.7);
+    a = max(fill, halo * vShape.w);
   } else if (kind == 2) {
     a = cover(length(p) - 1.0);
   } else if (kind == 3) {
@@ -187,6 +201,8 @@ void main() {
     }
     a = cover(d);
     color = mix(vec3(0.16, 0.18, 0.24), color, cover(d + 0.035));
+  } else if (kind == 10) {
+    a = cover(starDistance(p, clamp(vShape.y, 0.05, 0.95)));
   }
   a *= vColor.a;
   if (a <= 0.002) discard;

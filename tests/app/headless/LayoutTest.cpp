@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
@@ -81,6 +82,8 @@ bool Visible(const Engine::Graphic& graphic) {
          graphic.transform().LocalScale().x > 0.01f;
 }
 
+constexpr float MinimumLetterShare = 0.028f;
+
 bool UnderTutorial(const Engine::GameObject& go) {
   return go.GetComponentInParent<TutorialBase>() != nullptr;
 }
@@ -104,6 +107,15 @@ int ExpectTidy(const std::string& moment) {
     EXPECT_TRUE(box.left >= -slack && box.bottom >= -slack && box.right <= width + slack &&
                 box.top <= height + slack)
         << PathOf(graphic->gameObject()) << " at " << Describe(box) << " leaves the screen";
+    // Letters a phone can read: at least 2.8 % of the screen's shorter side (11 points on a phone
+    // 390 points across), whichever way it is held.
+    if (auto* text = dynamic_cast<Engine::Text*>(graphic)) {
+      const auto& rect = static_cast<const Engine::RectTransform&>(graphic->transform());
+      const float local = rect.Rect().height;
+      const float pixels = local > 0.0f ? text->FontSize() * (box.top - box.bottom) / local : 0.0f;
+      EXPECT_GE(pixels, MinimumLetterShare * std::min(width, height))
+          << PathOf(graphic->gameObject()) << " \"" << text->text() << "\" is too small to read";
+    }
     const std::string& name = graphic->gameObject().Name();
     if (name == "LevelText") title = box;
     if (name == "Currency") counters.push_back(box);
@@ -155,8 +167,9 @@ TEST(LayoutTest, EveryScreenShowsTheLevelStartAndTheGameOverPanelInsideItWithHin
     const char* name;
     int width, height;
   };
-  for (const Shape& shape : {Shape{"9:19.5", 1080, 2340}, Shape{"9:16", 1080, 1920}, Shape{"3:4", 1536, 2048},
-                             Shape{"16:9 landscape", 1920, 1080}}) {
+  for (const Shape& shape :
+       {Shape{"9:19.5", 1080, 2340}, Shape{"9:16", 1080, 1920}, Shape{"3:4", 1536, 2048},
+        Shape{"16:9 landscape", 1920, 1080}, Shape{"19.5:9 landscape phone", 2340, 1080}}) {
     SCOPED_TRACE(shape.name);
     HeadlessArguments arguments;
     arguments.speed = true;
@@ -286,6 +299,54 @@ TEST(LayoutTest, EveryCommonPopupAndOverlayAndTheDebugPageFitEveryScreen) {
           page->transform().Find("DebugPanel/Viewport/Content")->Children().at(1)));
       EXPECT_TRUE(first.left >= 0.0f && first.right <= static_cast<float>(shape.width)) << Describe(first);
     }
+  }
+}
+
+// A phone turned while a hint shows: the canvas lays itself out for landscape at once, and the hint's
+// hand keeps to its path on the turned screen.
+TEST(LayoutTest, AHintAndItsHandFollowTheScreenWhenThePhoneTurns) {
+  HeadlessArguments arguments;
+  arguments.speed = true;
+  arguments.seed = 3;
+  arguments.player = HeadlessArguments::Player::Idle;
+  arguments.playerGiven = true;
+  HeadlessSession session(arguments);
+  ASSERT_TRUE(session.Booted());
+  Engine::Screen::SetResolution(1080, 2340);
+  auto& platform = session.platform();
+  // A tap starts the level; with no drag after it the drag hint stays up.
+  ASSERT_TRUE(platform.StepUntil([] { return HintShowing(); }, 600));
+  auto dragHint = [] {
+    for (TutorialBase* hint : Engine::FindObjectsOfType<TutorialBase>())
+      if (hint->gameObject().Name() == "DragHint" && hint->IsActiveAndEnabled()) return hint;
+    return static_cast<TutorialBase*>(nullptr);
+  };
+  // Tapped again now and then, as a player would while the cover between levels still takes touches.
+  for (int attempt = 0; attempt < 20 && !dragHint(); ++attempt) {
+    for (Engine::PointerPhase phase : {Engine::PointerPhase::Down, Engine::PointerPhase::Up}) {
+      Engine::PointerInput::Push(Engine::PointerEvent{
+          phase, {540.0f, 1000.0f}, 0, Engine::PointerKind::Touch, Engine::InputButton::Left});
+      platform.Step(1);
+    }
+    platform.Step(30);
+  }
+  ASSERT_NE(dragHint(), nullptr);
+  ExpectTidy("the drag hint, upright");
+
+  Engine::Screen::SetResolution(2340, 1080);
+  platform.Step(2);
+  ExpectTidy("the drag hint, turned");
+  TutorialBase* hint = dragHint();
+  ASSERT_NE(hint, nullptr);
+  ASSERT_NE(hint->HandImage.Get(), nullptr);
+  // The path runs down the middle of the screen, from 40 % of its height to 26 %.
+  for (int frame = 0; frame < 60; ++frame) {
+    platform.Step(1);
+    const Box hand = ScreenBox(*hint->HandImage.Get());
+    const float x = (hand.left + hand.right) * 0.5f / 2340.0f, y = (hand.bottom + hand.top) * 0.5f / 1080.0f;
+    EXPECT_NEAR(x, 0.5f, 0.02f) << "frame " << frame;
+    EXPECT_GT(y, 0.24f) << "frame " << frame;
+    EXPECT_LT(y, 0.42f) << "frame " << frame;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/Objects.h"
 #include "engine/math/Quaternion.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tweens.h"
@@ -342,8 +343,9 @@ TEST_F(EnemyLifeTest, AnEnemyNeverHitWalksThroughAFallTrigger) {
   EXPECT_TRUE(died.empty());
 }
 
-// The level's end freezes every enemy where it is, whatever it was doing, for good.
-TEST_F(EnemyLifeTest, LevelCompletionFreezesEnemiesInIdle) {
+// The level's end freezes every enemy where it is, whatever it was doing, for good; on a loss the ones
+// on their feet cheer in place, the others stand idle.
+TEST_F(EnemyLifeTest, LevelCompletionFreezesEnemiesWhereTheyAre) {
   EnemyBehaviour& walking = Walking(0.0f, 5.0f, Difficulty::Normal);
   EnemyBehaviour& knocked = Walking(-3.0f, 0.0f, Difficulty::Easy);
   EnemyBehaviour& climbing = Spawn(5.0f, 0.0f);
@@ -355,7 +357,8 @@ TEST_F(EnemyLifeTest, LevelCompletionFreezesEnemiesInIdle) {
   LevelBehaviour::Completed.Raise(false);
   const Vector3 w = walking.transform().Position(), c = climbing.transform().Position(),
                 k = knocked.transform().Position();
-  for (EnemyBehaviour* e : {&walking, &climbing, &knocked}) EXPECT_EQ(Trigger(*e), "Idle");
+  EXPECT_EQ(Trigger(walking), "Cheer");
+  for (EnemyBehaviour* e : {&climbing, &knocked}) EXPECT_EQ(Trigger(*e), "Idle");
   EXPECT_FALSE(knocked.BeingPushed());
 
   Run(6.0);
@@ -435,6 +438,64 @@ TEST_F(EnemyLifeTest, AnEnemyAtTheOriginKeepsItsRotationAndGetsNoPush) {
   EXPECT_EQ(log.Count(Engine::LogType::Error), 0u);
 }
 
+// Every look has its own size, growing with the difficulty; the body the fist hits stays the same.
+TEST_F(EnemyLifeTest, EachLookHasItsOwnSizeAndTheCollidersKeepTheirs) {
+  const std::vector<float> sizes = EnemyBuilder::DefaultLookSizes();
+  ASSERT_EQ(sizes.size(), static_cast<size_t>(EnemyBuilder::LookCount));
+  for (size_t i = 1; i < sizes.size(); ++i) EXPECT_GT(sizes[i], sizes[i - 1]) << i;
+  std::vector<bool> seen(sizes.size(), false);
+  for (int difficulty = 0; difficulty <= 5; ++difficulty) {
+    for (int n = 0; n < 8; ++n) {
+      EnemyBehaviour& enemy = Spawn(0.0f, 3.0f, static_cast<Difficulty>(difficulty));
+      ASSERT_NE(enemy.Figure(), nullptr);
+      const int look = enemy.LookIndex();
+      ASSERT_GE(look, 0);
+      ASSERT_LT(look, EnemyBuilder::LookCount);
+      seen[static_cast<size_t>(look)] = true;
+      EXPECT_TRUE(Near(enemy.Figure()->LocalScale(), Vector3::One() * sizes[static_cast<size_t>(look)]))
+          << "difficulty " << difficulty << ", look " << look;
+      auto* body = enemy.gameObject().GetComponent<Engine::CapsuleCollider>();
+      ASSERT_NE(body, nullptr);
+      EXPECT_FLOAT_EQ(body->Radius(), EnemyBuilder::Settings{}.bodyRadius);
+      Engine::Destroy(enemy.gameObject());
+    }
+  }
+  for (size_t i = 0; i < seen.size(); ++i) EXPECT_TRUE(seen[i]) << "look " << i << " never drawn";
+}
+
+// The limbs swing from their pivots: running, the legs move in opposition; cheering, the arms go up.
+TEST_F(EnemyLifeTest, TheClipsSwingTheLimbsFromTheirPivots) {
+  Engine::GameObject& go = EnemyBuilder::Build(platform.scene(), nullptr);
+  auto* animation = go.GetComponent<EnemyAnimationController>();
+  Engine::Transform* legL = go.transform().Find("Model/HipL");
+  Engine::Transform* legR = go.transform().Find("Model/HipR");
+  Engine::Transform* armL = go.transform().Find("Model/ShoulderL");
+  ASSERT_TRUE(legL && legR && armL);
+  animation->PlayRun();
+  // Over one stride the feet pass each other: one forward while the other is back.
+  float apart = 0.0f;
+  for (int frame = 0; frame < 30; ++frame) {
+    Step();
+    const float l = legL->TransformPoint(Vector3(0.0f, -0.4f, 0.0f)).z - legL->Position().z;
+    const float r = legR->TransformPoint(Vector3(0.0f, -0.4f, 0.0f)).z - legR->Position().z;
+    if (l * r < 0.0f) apart = std::max(apart, std::abs(l - r));
+  }
+  EXPECT_GT(apart, 0.2f);
+  animation->PlayCheer();
+  Run(0.1);
+  const Vector3 hand = armL->TransformPoint(Vector3(0.0f, -0.4f, 0.0f));
+  EXPECT_GT(hand.y, armL->Position().y) << "the arm raised above the shoulder";
+  EXPECT_EQ(log.Count(Engine::LogType::Warning), 0u);
+}
+
+// A won level leaves even the enemies on their feet standing idle.
+TEST_F(EnemyLifeTest, AWonLevelLeavesEveryEnemyIdle) {
+  EnemyBehaviour& walking = Walking(0.0f, 5.0f);
+  Run(0.5);
+  LevelBehaviour::Completed.Raise(true);
+  EXPECT_EQ(Trigger(walking), "Idle");
+}
+
 // Controller of the animation triggers: the first climb sets nothing, and no trigger is set twice in
 // a row, so the state machine sees each change once.
 TEST_F(EnemyLifeTest, AnimationTriggersAreNeverSetTwiceInARow) {
@@ -460,6 +521,7 @@ TEST_F(EnemyLifeTest, AnimationTriggersAreNeverSetTwiceInARow) {
       {&EnemyAnimationController::PlayIdle, "Idle"},
       {&EnemyAnimationController::PlayEndClimb, "EndClimb"},
       {&EnemyAnimationController::PlayClimb, "Climb"},
+      {&EnemyAnimationController::PlayCheer, "Cheer"},
   };
   for (const auto& [play, state] : plays) {
     (animation->*play)();
@@ -498,7 +560,8 @@ TEST_F(EnemyLifeTest, TheTemplateInstantiatesByPathWithEverythingTheEnemyNeeds) 
   ASSERT_NE(enemy->Animation(), nullptr);
   EXPECT_FALSE(enemy->Splash()->gameObject().ActiveInHierarchy());
   auto controller = EnemyBuilder::AnimatorController();
-  for (const char* trigger : {"Climb", "EndClimb", "Run", "Idle", "PushedBack", "PushedFall", "GetUp"}) {
+  for (const char* trigger :
+       {"Climb", "EndClimb", "Run", "Idle", "PushedBack", "PushedFall", "GetUp", "Cheer"}) {
     EXPECT_TRUE(controller->HasTrigger(trigger)) << trigger;
     EXPECT_TRUE(controller->FindState(trigger) != nullptr) << trigger;
   }

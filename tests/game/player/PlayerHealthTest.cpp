@@ -23,7 +23,7 @@ class PlayerHealthTest : public testing::Test, public PlayerTest::PlayerWorld {
   std::string Now() const { return std::to_string(platform.Now()); }
   Engine::Color BodyColor() {
     return player.root->transform()
-        .Find("Model/Body")
+        .Find("Model/Torso/Body")
         ->GetComponent<Engine::MeshRenderer>()
         ->Material(0)
         ->Color();
