@@ -44,9 +44,11 @@ EM_JS(void, brakkor_publish_hook, (), {
   if (typeof window.onGameStarted === "function") window.onGameStarted();
 });
 
-// The moment the first frame is drawn, for the load-time benchmark (performance entry "brakkor-first-frame").
-EM_JS(void, brakkor_mark_first_frame, (), {
-  if (typeof performance.mark === "function") performance.mark("brakkor-first-frame");
+// Moments of the start, for the load-time benchmark: performance entries "brakkor-main" (main runs),
+// "brakkor-platform" (the GL and the font are up), "brakkor-boot" (the scene is built) and
+// "brakkor-first-frame" (the first frame is drawn).
+EM_JS(void, brakkor_mark, (const char* name), {
+  if (typeof performance.mark === "function") performance.mark(UTF8ToString(name));
 });
 
 EM_JS(void, brakkor_show_failure, (const char* text), {
@@ -98,6 +100,7 @@ void ApplyBackendSettings() {
 
 // The game in a browser page: the page's canvas, touch and mouse; content preloaded under /assets.
 int main() {
+  brakkor_mark("brakkor-main");
   App::GameBoot::SeedRandom(std::nullopt);
   platform = std::make_unique<Engine::WebPlatform>(Engine::WebPlatform::Options{});
   std::string error;
@@ -106,11 +109,13 @@ int main() {
     brakkor_show_failure(error.c_str());
     return 1;
   }
+  brakkor_mark("brakkor-platform");
   ApplyBackendSettings();
   boot.Boot(*platform);
+  brakkor_mark("brakkor-boot");
   // Added after the platform's own render hook, so it runs once the frame is drawn.
   firstFrameHook = platform->context().AddHook(Engine::FramePhase::Render, [] {
-    brakkor_mark_first_frame();
+    brakkor_mark("brakkor-first-frame");
     platform->context().RemoveHook(firstFrameHook);
   });
   brakkor_publish_hook();

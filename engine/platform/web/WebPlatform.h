@@ -5,6 +5,7 @@
 
 #include "engine/log/Debug.h"
 #include "engine/platform/gl/GlRenderer.h"
+#include "engine/platform/gl/Multisampling.h"
 #include "engine/platform/web/WebHttp.h"
 #include "engine/platform/web/WebInput.h"
 #include "engine/platform/web/WebSystemInfo.h"
@@ -33,6 +34,8 @@ class WebPlatform {
     // Drawing-buffer pixels per CSS pixel at most: beyond 2 a phone's GPU fills twice the pixels or
     // more for a sharpness nobody sees, and drops frames.
     double maxPixelRatio = 2.0;
+    // Auto: the page's ?msaa=auto|on|off, else 4x unless the browser draws WebGL in software.
+    Multisampling::Mode multisampling = Multisampling::Mode::Auto;
   };
 
   explicit WebPlatform(Options options);
