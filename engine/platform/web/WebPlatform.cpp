@@ -274,8 +274,17 @@ void WebPlatform::SetPaused(bool paused) {
 
 void WebPlatform::Draw() {
   if (_glContext <= 0 || _pixelWidth <= 0 || _pixelHeight <= 0) return;
+  if (!_options.timeRendering) {
+    _gl.Draw(_builder.Build(_runtime->scene(), _pixelWidth, _pixelHeight), _builder.Font());
+    return;
+  }
+  const double start = emscripten_get_now();
   const RenderFrame& frame = _builder.Build(_runtime->scene(), _pixelWidth, _pixelHeight);
+  const double built = emscripten_get_now();
   _gl.Draw(frame, _builder.Font());
+  _gl.Finish();
+  if (_renderTimings.size() < MaxRenderTimings)
+    _renderTimings.push_back({(built - start) / 1e3, (emscripten_get_now() - built) / 1e3});
 }
 
 void WebPlatform::Step() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/log/Debug.h"
 #include "engine/platform/gl/GlRenderer.h"
@@ -36,7 +37,16 @@ class WebPlatform {
     double maxPixelRatio = 2.0;
     // Auto: the page's ?msaa=auto|on|off, else 4x unless the browser draws WebGL in software.
     Multisampling::Mode multisampling = Multisampling::Mode::Auto;
+    // Times each frame's drawing, waiting for WebGL to finish it (benchmarks; see RenderTimings).
+    bool timeRendering = false;
   };
+  // With Options::timeRendering, each drawn frame (the first MaxRenderTimings): building it from the
+  // scene, and the WebGL calls until WebGL finished them, in seconds.
+  struct RenderTiming {
+    double buildSeconds = 0.0;
+    double drawSeconds = 0.0;
+  };
+  static constexpr size_t MaxRenderTimings = 36000;
 
   explicit WebPlatform(Options options);
   ~WebPlatform();
@@ -66,6 +76,7 @@ class WebPlatform {
   double CssWidth() const { return _cssWidth; }
   double CssHeight() const { return _cssHeight; }
   int PixelWidth() const { return _pixelWidth; }
+  const std::vector<RenderTiming>& RenderTimings() const { return _renderTimings; }
   int PixelHeight() const { return _pixelHeight; }
   bool Paused() const { return _paused; }
 
@@ -95,6 +106,7 @@ class WebPlatform {
   int _pixelWidth = 0, _pixelHeight = 0;
   bool _paused = false;
   bool _quit = false;
+  std::vector<RenderTiming> _renderTimings;
 };
 
 }  // namespace Engine
