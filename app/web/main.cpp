@@ -34,14 +34,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* brakkor_game_state() {
   return lastState.c_str();
 }
 
-// The timed frames (with ?timing=1) as JSON: [[build ms, draw ms], ...]. Valid until the next call.
+// The timed frames (with ?timing=1) as JSON: [[build ms, draw ms, finish ms], ...]. Valid until the
+// next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* brakkor_render_timings() {
   lastState = "[";
   if (platform) {
-    char entry[64];
+    char entry[96];
     for (const auto& timing : platform->RenderTimings()) {
-      std::snprintf(entry, sizeof(entry), "%s[%.3f,%.3f]", lastState.size() > 1 ? "," : "",
-                    timing.buildSeconds * 1e3, timing.drawSeconds * 1e3);
+      std::snprintf(entry, sizeof(entry), "%s[%.3f,%.3f,%.3f]", lastState.size() > 1 ? "," : "",
+                    timing.buildSeconds * 1e3, timing.drawSeconds * 1e3, timing.finishSeconds * 1e3);
       lastState += entry;
     }
   }

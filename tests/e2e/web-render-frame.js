@@ -1,16 +1,18 @@
 // Benchmark, not a test: the renderer's frame time in headless Chromium at the busiest moment of the
-// busiest authored level. The page runs with ?timing=1 (each frame's drawing is timed, waiting for
-// WebGL to finish it) on a store that has reached the level; a tap starts it and nobody punches, so
-// the enemies pile up until the player falls. The busiest moment is the second (60 frames) with the
-// highest mean. Prints
-//   web render frame_ms X build_ms B draw_ms D worst_ms W budget_ms 8.0 level L frames F
-// and asserts nothing about time. The budget is half a 60 Hz frame, as on the desktop (bench/render).
+// busiest authored level. The page runs with ?timing=1 (each frame's drawing is timed: building it,
+// issuing the WebGL calls, waiting for WebGL to carry them out) on a store that has reached the level;
+// a tap starts it and nobody punches, so the enemies pile up until the player falls. The busiest
+// moment is the second (60 frames) with the highest mean. Prints
+//   web render frame_ms X build_ms B draw_ms D gpu_ms G worst_ms W phone_ms P budget_ms 4.0 level L
+// (X = B + D + G; P = 3 B, the renderer's own CPU work on a phone) and asserts nothing about time. The budget and the
+// phone's factor are the desktop benchmark's (bench/render/render_frame.cpp).
 //   node web-render-frame.js [--level L] [--seconds S]
 "use strict";
 const { openPhone } = require("./browser.js");
 
 const Window = 60;
-const BudgetMs = 8.0;
+const BudgetMs = 4.0;
+const PhoneFactor = 3;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function until(what, probe, seconds) {
@@ -54,30 +56,33 @@ async function main() {
     while (Date.now() < end) {
       const s = await state();
       most = Math.max(most, s.enemies.length);
-      if (s.playerState === "Dead" || !s.wavesStarted) break;
+      if (s.playerState === "Dead" || !s.wavesStarted) {
+        console.log(`web-render-frame: stopped: player ${s.playerState}, waves started ${s.wavesStarted}`);
+        break;
+      }
       await sleep(250);
     }
     const timings = await page.evaluate(() => window.game.renderTimings());
     if (timings.length < Window) throw new Error(`only ${timings.length} frames timed`);
-    let build = 0, draw = 0, best = -1, bestBuild = 0, bestDraw = 0, worst = 0;
-    timings.forEach(([b, d], i) => {
-      build += b;
-      draw += d;
-      worst = Math.max(worst, b + d);
-      if (i >= Window) {
-        build -= timings[i - Window][0];
-        draw -= timings[i - Window][1];
+    const sums = [0, 0, 0];
+    let best = -1, means = [0, 0, 0], worst = 0;
+    timings.forEach((frame, i) => {
+      for (let k = 0; k < 3; ++k) {
+        sums[k] += frame[k];
+        if (i >= Window) sums[k] -= timings[i - Window][k];
       }
-      if (i + 1 >= Window && build + draw > best) {
-        best = build + draw;
-        bestBuild = build / Window;
-        bestDraw = draw / Window;
+      worst = Math.max(worst, frame[0] + frame[1] + frame[2]);
+      if (i + 1 >= Window && sums[0] + sums[1] + sums[2] > best) {
+        best = sums[0] + sums[1] + sums[2];
+        means = sums.map((sum) => sum / Window);
       }
     });
+    const total = means[0] + means[1] + means[2];
     console.log(`web-render-frame: ${timings.length} frames, at most ${most} enemies on screen`);
-    console.log(`web render frame_ms ${(bestBuild + bestDraw).toFixed(3)} build_ms ${bestBuild.toFixed(3)} ` +
-                `draw_ms ${bestDraw.toFixed(3)} worst_ms ${worst.toFixed(3)} budget_ms ${BudgetMs.toFixed(1)} ` +
-                `level ${level} frames ${timings.length}`);
+    console.log(`web render frame_ms ${total.toFixed(3)} build_ms ${means[0].toFixed(3)} ` +
+                `draw_ms ${means[1].toFixed(3)} gpu_ms ${means[2].toFixed(3)} worst_ms ${worst.toFixed(3)} ` +
+                `phone_ms ${(means[0] * PhoneFactor).toFixed(3)} budget_ms ${BudgetMs.toFixed(1)} level ${level} ` +
+                `frames ${timings.length}`);
   } finally {
     await close();
   }

@@ -244,9 +244,11 @@ void SdlPlatform::Draw() {
   const RenderFrame& frame = _builder.Build(_runtime->scene(), _pixelWidth, _pixelHeight);
   const Clock::time_point built = Clock::now();
   _gl.Draw(frame, _builder.Font());
+  const Clock::time_point drawn = Clock::now();
   _gl.Finish();
   _renderTiming.buildSeconds = std::chrono::duration<double>(built - start).count();
-  _renderTiming.drawSeconds = std::chrono::duration<double>(Clock::now() - built).count();
+  _renderTiming.drawSeconds = std::chrono::duration<double>(drawn - built).count();
+  _renderTiming.finishSeconds = std::chrono::duration<double>(Clock::now() - drawn).count();
 }
 
 bool SdlPlatform::Step() {

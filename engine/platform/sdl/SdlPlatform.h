@@ -99,7 +99,8 @@ class SdlPlatform {
   // until the GL finished them, in seconds.
   struct RenderTiming {
     double buildSeconds = 0.0;
-    double drawSeconds = 0.0;
+    double drawSeconds = 0.0;    // issuing the GL calls
+    double finishSeconds = 0.0;  // then waiting for the GL to carry them out
   };
   const RenderTiming& LastRenderTiming() const { return _renderTiming; }
   SDL_Window* Window() const { return _window; }

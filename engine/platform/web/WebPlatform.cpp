@@ -282,9 +282,11 @@ void WebPlatform::Draw() {
   const RenderFrame& frame = _builder.Build(_runtime->scene(), _pixelWidth, _pixelHeight);
   const double built = emscripten_get_now();
   _gl.Draw(frame, _builder.Font());
+  const double drawn = emscripten_get_now();
   _gl.Finish();
   if (_renderTimings.size() < MaxRenderTimings)
-    _renderTimings.push_back({(built - start) / 1e3, (emscripten_get_now() - built) / 1e3});
+    _renderTimings.push_back(
+        {(built - start) / 1e3, (drawn - built) / 1e3, (emscripten_get_now() - drawn) / 1e3});
 }
 
 void WebPlatform::Step() {

@@ -41,10 +41,11 @@ class WebPlatform {
     bool timeRendering = false;
   };
   // With Options::timeRendering, each drawn frame (the first MaxRenderTimings): building it from the
-  // scene, and the WebGL calls until WebGL finished them, in seconds.
+  // scene, issuing the WebGL calls, and waiting until WebGL carried them out, in seconds.
   struct RenderTiming {
     double buildSeconds = 0.0;
-    double drawSeconds = 0.0;
+    double drawSeconds = 0.0;    // issuing the GL calls
+    double finishSeconds = 0.0;  // then waiting for the GL to carry them out
   };
   static constexpr size_t MaxRenderTimings = 36000;
 
