@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
   std::printf(
       "render desktop frame_ms %.3f build_ms %.3f draw_ms %.3f gpu_ms %.3f worst_ms %.3f phone_ms %.3f "
       "budget_ms %.1f level %d frames %zu samples %d\n",
-      cpu, means[0], means[1], means[2], worst, cpu * PhoneFactor, BudgetMs, level, build.size(),
+      total, means[0], means[1], means[2], worst, means[0] * PhoneFactor, BudgetMs, level, build.size(),
       game.platform().Samples());
   game.platform().Quit();
   return 0;
