@@ -53,6 +53,11 @@ void PopupView::CloseButtonClicked() {
 
 void PopupView::OpeningAnimation() {
   KillAnimation();
+  if (!_everShown) {
+    _everShown = true;
+    constexpr float hidden = ScaleAnimation::HiddenScale;
+    transform().SetLocalScale(Engine::Vector3(hidden, hidden, hidden));
+  }
   Engine::Ref<PopupView> self(this);
   _animation = ScaleAnimation::In(transform(), [self] {
     if (!self) return;

@@ -45,6 +45,8 @@ class PopupView : public ContentBase {
 
   // Base: activates the content only; the params stay those of the last show.
   virtual void Restore(const std::any& info);
+  // Grows the view to full size from its scale; a view never shown before starts from the closed
+  // scale (0.3), as every later showing does, so its first frame never shows it at full size at once.
   virtual void OpeningAnimation();
   virtual void ClosingAnimation();
   void SetCloseButtonVisibility(bool willBeOpened);
@@ -54,6 +56,7 @@ class PopupView : public ContentBase {
  private:
   Engine::Tween _animation;
   CloseButtonSwitch _closeButton;
+  bool _everShown = false;
 };
 
 }  // namespace ZelkoNavigation

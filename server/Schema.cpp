@@ -151,6 +151,16 @@ CREATE TABLE push_tokens (
   updated_at BIGINT NOT NULL
 );
 )sql",
+      // A progress batch the client sends again after losing the answer carries the key it was first sent
+      // with; the key is kept so that the resend is absorbed.
+      R"sql(
+CREATE TABLE progress_batches (
+  player_id BIGINT NOT NULL REFERENCES players (id),
+  batch_key TEXT NOT NULL,
+  received_at BIGINT NOT NULL,
+  PRIMARY KEY (player_id, batch_key)
+);
+)sql",
   };
   return migrations;
 }

@@ -489,6 +489,8 @@ Reply TrackerApi::UpdatePlayerProgress(const Form& form) {
   const Common common(f);
   const int64_t playerId = f.Integer("playerId", 1, kMaxPlayerId);
   const std::string text = f.Text("progress", kJsonFieldLength);
+  // Optional: older clients send none, and each of their sends is stored as new.
+  const std::optional<std::string> batchKey = f.OptionalText("progressKey", kShortText);
   if (!f.Finish()) return Reply::Error(Reply::kBadRequest, kEnvelope, f.Error());
   const auto steps = JsonText::Parse(text, kMaxJsonDepth);
   const auto bad = [] { return Reply::Error(Reply::kBadRequest, kEnvelope, "malformed progress"); };
@@ -508,6 +510,14 @@ Reply TrackerApi::UpdatePlayerProgress(const Form& form) {
     if (!Authenticate(db, common.gameId, common.secret)) return Unauthorized(kEnvelope);
     if (!PlayerInGame(db, playerId, common.gameId)) return UnknownPlayer(kEnvelope);
     const int64_t now = Clock::NowMs();
+    if (batchKey) {
+      const auto first = db.Query(
+          "INSERT INTO progress_batches (player_id, batch_key, received_at) VALUES ($1, $2, $3) "
+          "ON CONFLICT (player_id, batch_key) DO NOTHING RETURNING player_id",
+          {playerId, *batchKey, now});
+      // Already stored under this key: the client did not see the answer and sent the batch again.
+      if (first.empty()) return Reply::OkFor(playerId);
+    }
     for (const auto& step : *steps) {
       db.Query(
           "INSERT INTO progress_steps (player_id, step_name, step_count, step_duration, status, received_at) "

@@ -10,6 +10,7 @@
 #include "tq/ZelTqEndpoints.h"
 #include "tq/ZelTqHelper.h"
 #include "tq/ZelTqInitializeAnswer.h"
+#include "tq/ZelTqReporting.h"
 #include "utils/InternetConnectionController.h"
 
 namespace ZelkoTQ {
@@ -28,14 +29,13 @@ ZelkoLog::ZelLog& ZelTq::Log() {
 }
 
 ZelTq::ZelTq(ZelTqGameSettings gameSettings) {
+  const bool persistent = gameSettings.PersistentProgressEnabled;
   GameSettings = std::move(gameSettings);
+  // The reporting facade first, then the session reporting it passes the ad events on to.
+  _reporting = std::make_unique<ZelTqReporting>();
+  _sessionReporting = std::make_unique<ZelTqSessionReporting>();
   _liveTune = std::make_unique<ZelTqLiveTune>();
-  PlayerProgress();
-}
-
-ZelTqPlayerProgress& ZelTq::PlayerProgress() {
-  static ZelTqPlayerProgress progress;
-  return progress;
+  _playerProgress = std::make_unique<ZelTqPlayerProgress>(persistent);
 }
 
 RemoteSettings::ZelRemoteSettingsProvider& ZelTq::RemoteSettings() {
@@ -212,6 +212,9 @@ void ZelTq::ResetStaticState() {
   ++_generation;
   RemoteSettingsSlot().reset();
   _config.reset();
+  _playerProgress.reset();
+  _sessionReporting.reset();
+  _reporting.reset();
   _liveTune.reset();
   GameSettings = {};
   PlayerId = 0;

@@ -14,6 +14,8 @@
 #include "tq/ZelTqGameSettings.h"
 #include "tq/ZelTqLiveTune.h"
 #include "tq/ZelTqPlayerProgress.h"
+#include "tq/ZelTqReporting.h"
+#include "tq/ZelTqSessionReporting.h"
 #include "utils/JsonObject.h"
 #include "utils/ZelLog.h"
 
@@ -46,8 +48,9 @@ class ZelTq {
   static constexpr const char* GameSettingsKey = "gameSettings";
   static constexpr const char* ServerTimeKey = "serverTime";
 
-  // Sets the facade up with the scene's record: the game settings, then the tuning and progress
-  // objects (whose own gate actions run in that order).
+  // Sets the facade up with the scene's record: the game settings, then the reporting facade and
+  // the session reporting, the tuning and the progress objects (whose own gate actions run in that
+  // order).
   explicit ZelTq(ZelTqGameSettings gameSettings);
 
   // Starts (or, after a failure, restarts) initialization; see the status table in the class notes.
@@ -55,8 +58,11 @@ class ZelTq {
 
   static ZelTqConfig* Config() { return _config.get(); }
   static inline ZelTqGameSettings GameSettings;
-  static ZelTqPlayerProgress& PlayerProgress();
+  // Null until the facade is set up.
+  static ZelTqPlayerProgress* PlayerProgress() { return _playerProgress.get(); }
+  static ZelTqSessionReporting* SessionReporting() { return _sessionReporting.get(); }
   static ZelTqLiveTune* LiveTune() { return _liveTune.get(); }
+  static ZelTqReporting* Reporting() { return _reporting.get(); }
   // Created on first use and kept.
   static RemoteSettings::ZelRemoteSettingsProvider& RemoteSettings();
 
@@ -98,7 +104,10 @@ class ZelTq {
   static void SetServerTime(ZelTqClock::TimePoint time);
 
   static inline std::shared_ptr<ZelTqConfig> _config;
+  static inline std::unique_ptr<ZelTqReporting> _reporting;
   static inline std::unique_ptr<ZelTqLiveTune> _liveTune;
+  static inline std::unique_ptr<ZelTqPlayerProgress> _playerProgress;
+  static inline std::unique_ptr<ZelTqSessionReporting> _sessionReporting;
   static inline InitializationStatus _status = InitializationStatus::NotStarted;
   static inline std::string _trackerUrl;
   static inline Parameters _parameters;

@@ -13,6 +13,8 @@
 #include "engine/ui/Screen.h"
 #include "tq/RemoteSettings/ZelRemoteSettingsProvider.h"
 #include "tq/ZelTq.h"
+#include "tq/ZelTqHelper.h"
+#include "tq/ZelTqIDFAController.h"
 #include "tq/ZelTqServerSettings.h"
 #include "utils/InternetConnectionController.h"
 
@@ -120,7 +122,7 @@ void ZelTqControllerBase::Start() {
 }
 
 void ZelTqControllerBase::AfterStartCheck() {
-  // Tracking authorization is asked for on iOS only; no platform here has it.
+  if (IdfaAuthenticationOnInitialize) ZelTqIDFAController::TryToInitiateAuthorization(true, true, nullptr);
   if (IsUpdateRequired().value_or(false)) {
     Log.Error("Min Client Version requirement does NOT satisfied!");
     UpdateRequired.Raise();
@@ -167,13 +169,14 @@ void ZelTqControllerBase::OnApplicationQuit() {
 void ZelTqControllerBase::OnQualitySettingsApplied(int qualitySetting) {
   const ZelTqLiveTune* tune = ZelTq::LiveTune();
   if (tune == nullptr) return;
-  const float multiplier = static_cast<float>(qualitySetting + 8) / 18.0f;
+  const float multiplier = (static_cast<float>(qualitySetting) + 8.0f) / 18.0f;
   Log.Debug("QualitySetting: " + std::to_string(qualitySetting) +
                 "Multiplier: " + Engine::NumberFormatter::FormatSingle(multiplier),
             "ApplyQualitySettings");
-  const int width = static_cast<int>(
+  // Clamped before the conversion: a quality outside 1..10 must not overflow the int.
+  const int width = ZelTqHelper::ClampToInt32(
       Engine::Rounding::HalfToEven(static_cast<double>(multiplier * static_cast<float>(tune->InitialWidth))));
-  const int height = static_cast<int>(Engine::Rounding::HalfToEven(
+  const int height = ZelTqHelper::ClampToInt32(Engine::Rounding::HalfToEven(
       static_cast<double>(multiplier * static_cast<float>(tune->InitialHeight))));
   Engine::Screen::SetResolution(width, height);
   Log.Debug("Resolution is set. W: " + std::to_string(width) + ", H: " + std::to_string(height));

@@ -1,5 +1,6 @@
 #include "tq/ZelTqHelper.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "engine/text/NumberParser.h"
@@ -32,6 +33,13 @@ bool ZelTqHelper::GetServerResult(std::string_view response, std::optional<Zelko
 std::string ZelTqHelper::Shorten(std::string_view identifier) {
   if (identifier.size() <= 8) return std::string(identifier.substr(0, identifier.size() / 2)) + "…";
   return std::string(identifier.substr(0, 4)) + "…" + std::string(identifier.substr(identifier.size() - 2));
+}
+
+int32_t ZelTqHelper::ClampToInt32(double value) {
+  if (std::isnan(value)) return 0;
+  if (value <= static_cast<double>(INT32_MIN)) return INT32_MIN;
+  if (value >= static_cast<double>(INT32_MAX)) return INT32_MAX;
+  return static_cast<int32_t>(value);
 }
 
 std::string ZelTqHelper::Clip(std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@ class ZelTqHelper {
   static std::string Shorten(std::string_view identifier);
   // A response text cut for logs, so a huge answer does not flood them.
   static std::string Clip(std::string_view text);
+
+  // A floating value as an int32 without overflow: truncated toward zero, clamped to the int32 range,
+  // and 0 for NaN.
+  static int32_t ClampToInt32(double value);
 
   // "ZelTqHelper", level Info.
   static ZelkoLog::ZelLog& Log();

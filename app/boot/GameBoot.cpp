@@ -7,6 +7,7 @@
 #include "app/scene/MainScene.h"
 #include "engine/math/Random.h"
 #include "engine/resources/ResourceStore.h"
+#include "game/sound/GameSounds.h"
 #include "navigation/Nav.h"
 #include "navigation/PopupManager.h"
 #include "navigation/PopupView.h"
@@ -39,6 +40,8 @@ uint32_t GameBoot::SeedRandom(std::optional<uint32_t> replay) {
 }
 
 void GameBoot::Build(Engine::Runtime& runtime) {
+  // Sounds are made before the scene, whose first frames may already play them.
+  CpiTemplate::Game::Scripts::Sound::GameSounds::RegisterAll();
   _levels = LevelsData::Load();
   _error = _levels ? std::string()
                    : "the game's levels could not be read from '" + runtime.resources().AssetsDirectory() +

@@ -41,6 +41,8 @@ Engine::SdlPlatform::Options DesktopGame::OptionsFor(const DesktopArguments& arg
     // Pictures of the same size and content on every machine.
     options.fixedFrameSeconds = 1.0 / 60.0;
     options.fitDisplay = false;
+    // A picture taken on a fast clock would play its sounds out of time; it needs none.
+    options.audio = false;
   }
   return options;
 }

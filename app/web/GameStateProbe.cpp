@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "engine/camera/Camera.h"
@@ -36,6 +38,14 @@ double Finite(double value) {
   return std::isfinite(value) ? value : 0.0;
 }
 
+// The money's prefix is single precision: widening it to double shows its binary tail (12 read back as
+// 12.000000476837158), so the hook gives the value at float precision.
+double AtFloatPrecision(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.7g", value);
+  return Finite(std::strtod(text, nullptr));
+}
+
 // Writes the world point's page position as x, y; false when it is behind the camera.
 bool OnPage(const Engine::Camera* camera, Engine::Vector3 world, const GameStateProbe::Mapping& mapping,
             json& out) {
@@ -62,7 +72,7 @@ std::string GameStateProbe::State(const Mapping& mapping) {
   // The backend's start: its status number and the player id it gave (0 until then).
   state["backend"] = {{"status", static_cast<int>(ZelkoTQ::ZelTq::Status())},
                       {"playerId", ZelkoTQ::ZelTq::PlayerId}};
-  state["money"] = Finite(static_cast<double>(PlayerData::Money()));
+  state["money"] = AtFloatPrecision(static_cast<double>(PlayerData::Money()));
 
   ZelkoNavigation::PanelManager* panels = ZelkoNavigation::Nav::Panel();
   ZelkoNavigation::PopupManager* popups = ZelkoNavigation::Nav::Popup();

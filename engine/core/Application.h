@@ -11,6 +11,8 @@ struct ApplicationState {
   RuntimePlatform platform = RuntimePlatform::Headless;
   std::string version = "0.1.0";
   int targetFrameRate = -1;
+  // Display refreshes to wait for between frames; 0 turns vertical sync off.
+  int vSyncCount = 1;
 };
 
 // Static view of the running application: the current context's ApplicationState (with no context
@@ -27,6 +29,8 @@ class Application {
   // A wish the platform honours where it can; -1 means the platform's default.
   static int TargetFrameRate() { return State().targetFrameRate; }
   static void SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
+  static int VSyncCount() { return State().vSyncCount; }
+  static void SetVSyncCount(int count) { State().vSyncCount = count; }
 
  private:
   static ApplicationState& State();

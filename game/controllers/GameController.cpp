@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "analytics/ZelAnalyticsController.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Application.h"
 #include "engine/core/StaticFacades.h"
+#include "engine/device/Haptics.h"
 #include "engine/log/Debug.h"
 #include "game/controllers/CrossfadeBehaviour.h"
 #include "game/controllers/InGameController.h"
@@ -29,6 +31,9 @@ using ZelkoNavigation::Nav;
 
 void GameController::OnAwake() {
   MorStats::PlayerStats::Initialize(PlayerData::Stats());
+  // The stored switches, as soon as the profile is read: the first sound already follows them.
+  Engine::AudioListener::SetVolume(PlayerData::SoundEnabled() ? 1.0f : 0.0f);
+  Engine::Haptics::SetEnabled(PlayerData::Vibration());
   Engine::Application::SetTargetFrameRate(-1);
   if (ZelkoNavigation::PanelManager* panels = Nav::Panel()) panels->Open(GameContentTypes::LoadingPanel);
   Engine::Ref<GameController> self(this);
@@ -112,7 +117,7 @@ void GameController::LoadMiniGame() {
 
 void GameController::OnGameStarted() {
   _gameStarted.Disconnect();
-  ZelkoTQ::ZelTq::PlayerProgress().StartProgress();
+  if (ZelkoTQ::ZelTqPlayerProgress* progress = ZelkoTQ::ZelTq::PlayerProgress()) progress->StartProgress();
 }
 
 void GameController::OnGameEnded(bool success) {
@@ -121,7 +126,8 @@ void GameController::OnGameEnded(bool success) {
     ZelkoAnalytics::ZelAnalyticsController::ReportFirstLevelCompleted();
     PlayerData::SetFirstLevelCompleted(true);
   }
-  ZelkoTQ::ZelTq::PlayerProgress().StopProgress(success ? 1 : 0);
+  if (ZelkoTQ::ZelTqPlayerProgress* progress = ZelkoTQ::ZelTq::PlayerProgress())
+    progress->StopProgress(success ? 1 : 0);
   if (success) {
     const int level = PlayerData::PlayerLevel();
     PlayerData::SetPlayerLevel(level < std::numeric_limits<int>::max() ? level + 1 : level);

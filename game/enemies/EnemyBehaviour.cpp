@@ -15,6 +15,7 @@
 #include "game/levels/LevelBehaviour.h"
 #include "game/player/PlayerHealth.h"
 #include "game/profile/PlayerData.h"
+#include "game/sound/GameSound.h"
 
 namespace CpiTemplate::Game::Scripts::Enemies {
 
@@ -193,6 +194,7 @@ void EnemyBehaviour::OnTriggerEnter(Engine::Collider& other) {
 
 void EnemyBehaviour::Fall() {
   _falling = true;
+  Sound::GameSound::Play(Sound::GameSound::Fall);
   _setYtoZero = false;
   KillTweens();
   // A pending get-up would walk the enemy back out of the air; a pending death stands, so a defeated
@@ -221,6 +223,7 @@ void EnemyBehaviour::Die() {
   Explode(true);
   Died.Raise(this);
   PlayerData::SetMoney(PlayerData::Money() + PlayerData::ScientificFloat(Income()));
+  Sound::GameSound::Play(Sound::GameSound::Coin);
   Engine::Destroy(gameObject());
 }
 

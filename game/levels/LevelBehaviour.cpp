@@ -7,6 +7,7 @@
 #include "engine/log/Debug.h"
 #include "engine/scene3d/RenderSettings.h"
 #include "game/levels/ConfettiBehaviour.h"
+#include "game/sound/GameSound.h"
 
 namespace CpiTemplate::Game::Scripts::Levels {
 
@@ -31,6 +32,7 @@ void LevelBehaviour::Complete(bool isSuccess, float delayTime) {
   _outcomeDecided = true;
   _won = isSuccess;
   if (isSuccess) ConfettiBehaviour::Launch();
+  Sound::GameSound::Play(isSuccess ? Sound::GameSound::Win : Sound::GameSound::Lose);
   // The raise touches only static state, so it may outlive this level.
   ZelkoCoroutine::CoroutineController::DoAfterGivenTime(
       delayTime,

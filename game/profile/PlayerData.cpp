@@ -6,7 +6,9 @@
 #include <limits>
 #include <string>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/StaticFacades.h"
+#include "engine/device/Haptics.h"
 #include "engine/log/Debug.h"
 #include "engine/storage/Prefs.h"
 #include "game/profile/StatKeys.h"
@@ -128,12 +130,14 @@ bool PlayerData::Vibration() {
 }
 void PlayerData::SetVibration(bool value) {
   SetStat(StatKeys::Vibration, value);
+  Engine::Haptics::SetEnabled(value);
 }
 bool PlayerData::SoundEnabled() {
   return GetStat<bool>(StatKeys::SoundEnabled);
 }
 void PlayerData::SetSoundEnabled(bool value) {
   SetStat(StatKeys::SoundEnabled, value);
+  Engine::AudioListener::SetVolume(value ? 1.0f : 0.0f);
 }
 int PlayerData::LeaderboardLeagueIndex() {
   return GetStat<int>(StatKeys::LeaderboardLeagueTypeIndex);

@@ -34,6 +34,8 @@ class PlayerData {
   static void SetPlayerLevel(int value);
   static bool FirstLevelCompleted();
   static void SetFirstLevelCompleted(bool value);
+  // The two switches also set the engine's: vibration on or off (Haptics), the global volume to 1 or 0
+  // (AudioListener). The boot applies the stored ones.
   static bool Vibration();
   static void SetVibration(bool value);
   static bool SoundEnabled();

@@ -18,6 +18,7 @@
 #include "game/player/PlayerHealth.h"
 #include "game/profile/PlayerData.h"
 #include "game/punch/PunchBehaviour.h"
+#include "game/sound/GameSound.h"
 #include "game/tutorials/TutorialController.h"
 
 namespace CpiTemplate::Game::Scripts::Player {
@@ -237,6 +238,7 @@ void PlayerController::Throw() {
   _chargeUpTween.Kill();
   if (Engine::LineRenderer* line = _lineRenderer.Get()) line->SetEnabled(false);
   Punch();
+  Sound::GameSound::Play(Sound::GameSound::Punch);
   if (animation) animation->PlayThrow();
   ChangeState(PlayerState::ThrowingPunch);
 }

@@ -8,6 +8,7 @@
 #include "game/enemies/EnemyBehaviour.h"
 #include "game/enemies/ListExtensions.h"
 #include "game/profile/PlayerData.h"
+#include "game/sound/GameSound.h"
 
 namespace CpiTemplate::Game::Scripts::Player {
 
@@ -105,6 +106,8 @@ void PunchBehaviour::OnCollisionEnter(const Engine::Collision& collision) {
   const Vector3 hitPos =
       collision.ContactCount() > 0 ? collision.GetContact(0).point : transform().Position();
   const float punchPower = _punchCharge ? _punchCharge->Value() : 0.0f;
+  Sound::GameSound::Play(Sound::GameSound::Hit);
+  Sound::GameSound::VibrateHit();
   enemy->Hit(hitPos, punchPower);
   EnemyHit.Raise(enemy, hitPos, punchPower);
 }

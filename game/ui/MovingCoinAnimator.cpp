@@ -4,6 +4,7 @@
 
 #include "engine/math/Random.h"
 #include "engine/tween/Tweens.h"
+#include "game/sound/GameSound.h"
 
 namespace Game::Scripts::Views::Elements {
 
@@ -72,6 +73,8 @@ void MovingCoinAnimator::Arrived(size_t index, size_t count, Engine::Ref<Engine:
     coin->SetActive(false);
     Engine::Tweens::Kill(coin->transform());
   }
+  using CpiTemplate::Game::Scripts::Sound::GameSound;
+  GameSound::Play(GameSound::Coin);
   // Copies: a handler may start the next flight, which replaces these.
   Callback first = index == 0 ? _firstCoinCollected : nullptr;
   Callback last = index + 1 == count ? _lastCoinCollected : nullptr;

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/log/Debug.h"
+#include "game/sound/GameSound.h"
 #include "game/ui/numbers/Extensions.h"
 
 namespace CpiTemplate::Game::Scripts::Behaviours::UI {
@@ -99,6 +100,7 @@ void UpgradeButtonBehaviour::TryBuyNext() {
   _dataProperty->Set(_currentLevel);
   // Paid and raised in one store write: a crash never keeps the payment without the level.
   EconomyProfile::StoreProgress();
+  Sound::GameSound::Play(Sound::GameSound::Upgrade);
   UpdateButtonUI();
 }
 

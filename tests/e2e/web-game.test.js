@@ -1,6 +1,8 @@
 // The web game in a phone browser: it loads without a console error, shows "Tap To Start", a tap
 // starts the waves, and aimed drags (aimed from the test hook's enemy positions) kill an enemy and
-// raise the money, which a reload finds again in local storage. A screenshot is kept under build/e2e.
+// raise the money, which a reload finds again in local storage. The tap starts the page's audio, the
+// punches are heard, and the hits vibrate (navigator.vibrate, recorded by the page's stand-in). A
+// screenshot is kept under build/e2e.
 "use strict";
 const assert = require("assert");
 const fs = require("fs");
@@ -71,6 +73,10 @@ async function main() {
   page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
   page.on("requestfailed", (r) => problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
   try {
+    await page.addInitScript(() => {
+      window.vibrations = [];
+      navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
+    });
     await page.goto(server.url);
     await until("the game's test hook", () => page.evaluate(() => typeof window.game === "object"), 60);
     const state = () => page.evaluate(() => window.game.state());
@@ -99,6 +105,17 @@ async function main() {
     }, 120);
     console.log(`web-game: money ${startMoney} -> ${money} after ${punches} punches`);
     assert.ok(money > startMoney);
+
+    const audio = await until("the page's audio to play", async () => {
+      const a = await page.evaluate(() => {
+        const audio = typeof Module === "object" ? Module.brakkorAudio : null;
+        return audio && audio.context ? { state: audio.context.state, frames: audio.frames, peak: audio.peak } : null;
+      });
+      return a && a.state === "running" && a.peak > 0.01 ? a : null;
+    }, 10);
+    console.log(`web-game: audio ${audio.state}, ${audio.frames} samples played, peak ${audio.peak.toFixed(2)}`);
+    const vibrations = await page.evaluate(() => window.vibrations);
+    assert.ok(vibrations.length >= 1 && vibrations.every((ms) => ms === 35), `vibrations: ${JSON.stringify(vibrations)}`);
 
     fs.mkdirSync(path.dirname(screenshot), { recursive: true });
     await page.screenshot({ path: screenshot });

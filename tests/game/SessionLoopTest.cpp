@@ -8,6 +8,7 @@
 #include "engine/math/Random.h"
 #include "engine/storage/Prefs.h"
 #include "tests/game/support/SessionTestSupport.h"
+#include "tq/ZelTq.h"
 #include "tq/ZelTqControllerBase.h"
 
 namespace SessionTest {
@@ -44,7 +45,10 @@ TEST(SessionLoopTest, BootShowsLoadingWaitsForTheBackendGateThenCoversLoadsAndUn
   ASSERT_TRUE(world.RunUntil([&] { return !world.LoadedLevel().empty(); }, 1.0));
   EXPECT_FLOAT_EQ(world.CoverAlpha(), 1.0f);
   EXPECT_EQ(world.LoadedLevel(), "A");
-  EXPECT_TRUE(world.Logged("[ZelTq] StartProgress"));
+  // The level's progress step is being measured.
+  ASSERT_NE(ZelkoTQ::ZelTq::PlayerProgress(), nullptr);
+  ASSERT_EQ(ZelkoTQ::ZelTq::PlayerProgress()->NonFinalized().size(), 1u);
+  EXPECT_EQ(ZelkoTQ::ZelTq::PlayerProgress()->NonFinalized()[0].stepName, "L001");
   EXPECT_TRUE(world.Logged("End TRANSITION"));
   // The level announces itself before the loop starts the game.
   EXPECT_LT(world.IndexOf("Loaded"), world.IndexOf("Started"));
@@ -92,7 +96,11 @@ TEST(SessionLoopTest, AWonLevelShowsTheRewardThenRecordsTheWinAndLoadsTheNextLev
   world.Run(2.0);
   EXPECT_EQ(world.Count("GameEnded won"), 1);
   EXPECT_TRUE(world.Logged("[ZelAnalyticsController] FirstLevelCompleted"));
-  EXPECT_TRUE(world.Logged("[ZelTq] StopProgress status 1"));
+  // Offline, the won step waits for the backend beside the game's start.
+  const auto& finished = ZelkoTQ::ZelTq::PlayerProgress()->Finalized();
+  ASSERT_EQ(finished.size(), 2u);
+  EXPECT_EQ(finished[0].Key(), "GameStart1");
+  EXPECT_EQ(finished[1].Key(), "L0011");
   EXPECT_TRUE(PlayerData::FirstLevelCompleted());
   EXPECT_EQ(PlayerData::PlayerLevel(), 2);
   EXPECT_EQ(world.ActivePanel(), "");
@@ -117,13 +125,18 @@ TEST(SessionLoopTest, ALostLevelIsReplayedAndTheFirstFinishedLevelIsReportedOnly
     EXPECT_EQ(world.LoadedLevel(), "A") << "round " << round;
     EXPECT_EQ(PlayerData::PlayerLevel(), 1);
   }
-  int reports = 0, stops = 0;
+  int reports = 0;
   for (const std::string& line : world.log.Texts(LogType::Log)) {
     if (line.find("FirstLevelCompleted") != std::string::npos) ++reports;
-    if (line.find("StopProgress status 0") != std::string::npos) ++stops;
   }
   EXPECT_EQ(reports, 1);
-  EXPECT_EQ(stops, 2);
+  // Both losses of level 1 merged into one record; the third try is being measured.
+  const auto& finished = ZelkoTQ::ZelTq::PlayerProgress()->Finalized();
+  ASSERT_EQ(finished.size(), 2u);
+  EXPECT_EQ(finished[1].Key(), "L0010");
+  EXPECT_EQ(finished[1].stepCount, 2);
+  ASSERT_EQ(ZelkoTQ::ZelTq::PlayerProgress()->NonFinalized().size(), 1u);
+  EXPECT_EQ(ZelkoTQ::ZelTq::PlayerProgress()->NonFinalized()[0].stepName, "L001");
   EXPECT_TRUE(PlayerData::FirstLevelCompleted());
 }
 

@@ -66,17 +66,6 @@ TEST_F(ZelTqControllerBaseTest, WritingTheCurrentValueRaisesNothing) {
   EXPECT_EQ(raised, 1);
 }
 
-TEST_F(ZelTqControllerBaseTest, ProgressStandInsWriteOneLineEach) {
-  ZelTq::PlayerProgress().StartProgress();
-  ZelTq::PlayerProgress().StopProgress(1);
-  ZelTq::PlayerProgress().StopProgress(0);
-  EXPECT_EQ(
-      log.Texts(Engine::LogType::Log),
-      (std::vector<std::string>{"[ZelTq] StartProgress (not reported: no backend client yet)",
-                                "[ZelTq] StopProgress status 1 (not reported: no backend client yet)",
-                                "[ZelTq] StopProgress status 0 (not reported: no backend client yet)"}));
-}
-
 }  // namespace
 }  // namespace ZelkoTQ
 

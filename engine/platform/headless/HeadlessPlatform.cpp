@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/audio/Audio.h"
+#include "engine/device/Haptics.h"
 #include "engine/device/SystemInfo.h"
 #include "engine/device/SystemInfoProvider.h"
 #include "engine/net/Http.h"
@@ -29,11 +31,26 @@ HeadlessPlatform::HeadlessPlatform(Options options)
   _http = std::make_unique<CurlHttpClient>(std::move(options.http),
                                            [this] { return context().Clock().RealtimeSinceStartup(); });
   NativeServices::Attach(context(), *_http, *_systemInfo);
+  _audio = std::make_unique<HeadlessAudio>(context().Clock());
+  _haptics = std::make_unique<HeadlessHaptics>(context().Clock());
+  HeadlessAudio* audio = _audio.get();
+  HeadlessHaptics* haptics = _haptics.get();
+  context().AddBinding(
+      [audio, haptics] {
+        if (Audio::Output() != audio) Audio::Bind(audio);
+        Haptics::Bind(haptics);
+      },
+      [haptics] {
+        if (Haptics::Bound() == haptics) Haptics::Bind(nullptr);
+      });
 }
 
 HeadlessPlatform::~HeadlessPlatform() {
   _runtime.Quit();
   NativeServices::Detach(_http.get(), _systemInfo.get());
+  // The recorders go before the context: nothing torn down with it may reach them.
+  if (Context::Current() == &context()) Audio::Bind(nullptr);
+  if (Haptics::Bound() == _haptics.get()) Haptics::Bind(nullptr);
 }
 
 void HeadlessPlatform::Step(int frames, double seconds) {

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "engine/device/NetworkReachability.h"
+#include "engine/platform/headless/HeadlessAudio.h"
+#include "engine/platform/headless/HeadlessHaptics.h"
 #include "engine/platform/native/CurlHttpClient.h"
 #include "engine/platform/native/NativeSystemInfo.h"
 #include "engine/runtime/Runtime.h"
@@ -14,7 +16,8 @@ namespace Engine {
 // Runs the frame loop without a window, with time fully controlled by the caller: each frame
 // advances real time by exactly what is asked, so tests and the headless runner are repeatable.
 // HTTP goes through libcurl, polled at the start of each frame; the network counts as reachable
-// unless the options say otherwise, whatever the machine's interfaces.
+// unless the options say otherwise, whatever the machine's interfaces. Sound and vibration are silent
+// and recorded (audio(), haptics()).
 class HeadlessPlatform {
  public:
   static constexpr double DefaultFrameSeconds = 1.0 / 60.0;
@@ -41,6 +44,8 @@ class HeadlessPlatform {
   Scene& scene() { return _runtime.scene(); }
   CurlHttpClient& http() { return *_http; }
   NativeSystemInfo& systemInfo() { return *_systemInfo; }
+  HeadlessAudio& audio() { return *_audio; }
+  HeadlessHaptics& haptics() { return *_haptics; }
 
   // Runs frames, each `seconds` of real time after the previous one.
   void Step(int frames = 1, double seconds = DefaultFrameSeconds);
@@ -60,6 +65,8 @@ class HeadlessPlatform {
   Runtime _runtime;
   std::unique_ptr<NativeSystemInfo> _systemInfo;
   std::unique_ptr<CurlHttpClient> _http;
+  std::unique_ptr<HeadlessAudio> _audio;
+  std::unique_ptr<HeadlessHaptics> _haptics;
   double _now = 0.0;
 };
 

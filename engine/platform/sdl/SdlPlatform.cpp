@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/audio/Audio.h"
 #include "engine/device/SystemInfo.h"
 #include "engine/device/SystemInfoProvider.h"
 #include "engine/log/Debug.h"
@@ -76,6 +77,13 @@ SdlPlatform::SdlPlatform(Options options)
   _http = std::make_unique<CurlHttpClient>(std::move(httpOptions),
                                            [this] { return context().Clock().RealtimeSinceStartup(); });
   NativeServices::Attach(context(), *_http, *_systemInfo);
+  _audio = std::make_unique<SdlAudio>();
+  SdlAudio* audio = _audio.get();
+  context().AddBinding(
+      [audio] {
+        if (Audio::Output() != audio) Audio::Bind(audio);
+      },
+      [] {});
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -88,6 +96,8 @@ SdlPlatform::~SdlPlatform() {
   }
   if (_window) SDL_DestroyWindow(_window);
   NativeServices::Detach(_http.get(), _systemInfo.get());
+  // The audio output goes after the runtime; nothing torn down with it may reach the output then.
+  if (Context::Current() == &context()) Audio::Bind(nullptr);
   _http.reset();
   _runtime.reset();
   // SDL's video stays up (see Init): quitting it would unload the GL library.
@@ -143,6 +153,7 @@ bool SdlPlatform::Init(std::string* error) {
     Debug::LogError("SdlPlatform: no UI font at '" + _options.font + "': text is not drawn");
   }
 
+  if (_options.audio) _audio->Open();
   UpdateSizes();
   _renderHook = _runtime->context().AddHook(FramePhase::Render, [this] { Draw(); });
   _startCounter = SDL_GetPerformanceCounter();
@@ -251,6 +262,20 @@ void SdlPlatform::Draw() {
   _renderTiming.finishSeconds = std::chrono::duration<double>(Clock::now() - drawn).count();
 }
 
+void SdlPlatform::KeepDrawableResolution() {
+  if (!_window || _pixelWidth <= 0 || _pixelHeight <= 0) return;
+  if (Screen::Width() == _pixelWidth && Screen::Height() == _pixelHeight) return;
+  // A lower resolution asked for by the game (quality tuning) is not one this window draws at: the
+  // screen stays the window's size, so layout, input and the pixels drawn keep agreeing.
+  if (!_resolutionKeptNoted) {
+    Debug::Log("SdlPlatform: drawing stays at the window's " + std::to_string(_pixelWidth) + "x" +
+               std::to_string(_pixelHeight) + " (asked for " + std::to_string(Screen::Width()) + "x" +
+               std::to_string(Screen::Height()) + ")");
+    _resolutionKeptNoted = true;
+  }
+  Screen::SetResolution(_pixelWidth, _pixelHeight);
+}
+
 bool SdlPlatform::Step() {
   if (_quit) return false;
   if (_window) PollEvents();
@@ -260,13 +285,21 @@ bool SdlPlatform::Step() {
     SDL_WaitEventTimeout(nullptr, 100);
     return true;
   }
+  KeepDrawableResolution();
   _runtime->RunFrame(Now());
+  _audio->Pump(context().Clock().UnscaledDeltaTime());
   if (_window) {
     if (_captureNext) {
       _captureNext = false;
       _capture.width = _pixelWidth;
       _capture.height = _pixelHeight;
       _gl.ReadPixels(_pixelWidth, _pixelHeight, _capture.rgba);
+    }
+    // Vertical sync follows the application's wish, so tuning can turn it off (asked once per change).
+    if (Application::VSyncCount() != _vsyncCount) {
+      _vsyncCount = Application::VSyncCount();
+      const bool wanted = _options.vsync && _vsyncCount > 0;
+      _vsync = SDL_GL_SetSwapInterval(wanted ? 1 : 0) == 0 && wanted;
     }
     SDL_GL_SwapWindow(_window);
   }

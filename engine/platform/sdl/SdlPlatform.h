@@ -10,6 +10,7 @@
 #include "engine/platform/gl/Multisampling.h"
 #include "engine/platform/native/CurlHttpClient.h"
 #include "engine/platform/native/NativeSystemInfo.h"
+#include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/runtime/Runtime.h"
@@ -23,7 +24,8 @@ namespace Engine {
 // window's events into the engine's (pointer samples, pause, focus, quit, Escape), runs the engine's
 // frame, draws it in the Render phase and presents it. The window keeps the screen size the engine
 // sees (Screen) equal to its drawable pixels. HTTP goes through libcurl, polled at the start of each
-// frame; the device id is kept in the data directory beside the store.
+// frame; the device id is kept in the data directory beside the store. Sound goes to the default
+// audio device (SdlAudio), topped up after every frame; the desktop has no vibration.
 class SdlPlatform {
  public:
   // A 9:19.5 phone in screen points.
@@ -53,6 +55,7 @@ class SdlPlatform {
     Multisampling::Mode multisampling = Multisampling::Mode::Auto;
     // Times each frame's drawing, waiting for the GL to finish it (benchmarks; see LastRenderTiming).
     bool timeRendering = false;
+    bool audio = true;   // open the default audio device at Init (else the game is silent)
   };
 
   explicit SdlPlatform(Options options);
@@ -108,6 +111,8 @@ class SdlPlatform {
  private:
   void PollEvents();
   void UpdateSizes();
+  // Puts the screen back to the drawable size when the game asked for another.
+  void KeepDrawableResolution();
   void Draw();
   void SetPaused(bool paused);
   double Now();
@@ -116,6 +121,7 @@ class SdlPlatform {
   std::unique_ptr<Runtime> _runtime;
   std::unique_ptr<NativeSystemInfo> _systemInfo;
   std::unique_ptr<CurlHttpClient> _http;
+  std::unique_ptr<SdlAudio> _audio;
   FrameBuilder _builder;
   GlRenderer _gl;
   SdlInput _input;
@@ -134,6 +140,8 @@ class SdlPlatform {
   double _lastFrame = 0.0;
   bool _vsync = false;
   RenderTiming _renderTiming;
+  int _vsyncCount = 1;  // the application's wish last applied
+  bool _resolutionKeptNoted = false;
 };
 
 }  // namespace Engine

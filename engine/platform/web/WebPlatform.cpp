@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/audio/Audio.h"
+#include "engine/device/Haptics.h"
 #include "engine/device/SystemInfo.h"
 #include "engine/log/Debug.h"
 #include "engine/net/Http.h"
@@ -144,14 +146,19 @@ WebPlatform::WebPlatform(Options options)
   // Bound while this platform's context is current.
   HttpClient* http = &_http;
   SystemInfoProvider* systemInfo = &_systemInfo;
+  WebAudio* audio = &_audio;
+  HapticsOutput* haptics = &_haptics;
   _runtime->context().AddBinding(
-      [http, systemInfo] {
+      [http, systemInfo, audio, haptics] {
         Http::Bind(http);
         SystemInfo::Bind(systemInfo);
+        if (Audio::Output() != audio) Audio::Bind(audio);
+        Haptics::Bind(haptics);
       },
-      [http, systemInfo] {
+      [http, systemInfo, haptics] {
         if (Http::Bound() == http) Http::Bind(nullptr);
         if (SystemInfo::Bound() == systemInfo) SystemInfo::Bind(nullptr);
+        if (Haptics::Bound() == haptics) Haptics::Bind(nullptr);
       });
 }
 
@@ -163,7 +170,9 @@ WebPlatform::~WebPlatform() {
     _gl.Shutdown();
     emscripten_webgl_destroy_context(_glContext);
   }
+  if (Context::Current() == &_runtime->context()) Audio::Bind(nullptr);
   _runtime.reset();
+  if (Haptics::Bound() == &_haptics) Haptics::Bind(nullptr);
   if (Http::Bound() == &_http) Http::Bind(nullptr);
   if (SystemInfo::Bound() == &_systemInfo) SystemInfo::Bind(nullptr);
   Debug::SetSink(std::move(_previousSink));
@@ -217,6 +226,7 @@ bool WebPlatform::Init(std::string* error) {
 
   UpdateSizes();
   Listen();
+  _audio.Listen();
   _renderHook = _runtime->context().AddHook(FramePhase::Render, [this] { Draw(); });
   _startMs = emscripten_get_now();
   return true;
@@ -301,6 +311,17 @@ void WebPlatform::Step() {
     return;
   }
   UpdateSizes();
+  // A lower resolution asked for by the game (quality tuning) is not one the canvas draws at: the
+  // screen stays the drawing buffer's size, so layout, input and the pixels drawn keep agreeing.
+  if (_pixelWidth > 0 && _pixelHeight > 0 &&
+      (Screen::Width() != _pixelWidth || Screen::Height() != _pixelHeight)) {
+    if (!_resolutionKeptNoted) {
+      Debug::Log("WebPlatform: drawing stays at the canvas's " + std::to_string(_pixelWidth) + "x" +
+                 std::to_string(_pixelHeight));
+      _resolutionKeptNoted = true;
+    }
+    Screen::SetResolution(_pixelWidth, _pixelHeight);
+  }
   const double now = (emscripten_get_now() - _startMs) / 1000.0;
   _http.Poll(now);
   _runtime->RunFrame(now);

@@ -7,6 +7,8 @@
 #include "engine/log/Debug.h"
 #include "engine/platform/gl/GlRenderer.h"
 #include "engine/platform/gl/Multisampling.h"
+#include "engine/platform/web/WebAudio.h"
+#include "engine/platform/web/WebHaptics.h"
 #include "engine/platform/web/WebHttp.h"
 #include "engine/platform/web/WebInput.h"
 #include "engine/platform/web/WebSystemInfo.h"
@@ -21,7 +23,8 @@ namespace Engine {
 // follows the buffer.
 // Touches and the mouse become pointer samples (the page's default gestures are suppressed on the
 // canvas); a hidden page pauses the game and a blurred one loses focus. Engine log lines go to the
-// browser console (errors as console errors).
+// browser console (errors as console errors). Sound plays through Web Audio from the page's first
+// gesture on; hits vibrate where the device can.
 class WebPlatform {
  public:
   static constexpr const char* DefaultFont = "fonts/DejaVuSans-Bold-Subset.ttf";
@@ -99,6 +102,8 @@ class WebPlatform {
   WebInput _input;
   WebHttp _http;
   WebSystemInfo _systemInfo;
+  WebAudio _audio;
+  WebHaptics _haptics;
   int _glContext = 0;
   uint64_t _renderHook = 0;
   double _startMs = 0.0;
@@ -106,6 +111,7 @@ class WebPlatform {
   double _canvasLeft = 0.0, _canvasTop = 0.0;
   int _pixelWidth = 0, _pixelHeight = 0;
   bool _paused = false;
+  bool _resolutionKeptNoted = false;
   bool _quit = false;
   std::vector<RenderTiming> _renderTimings;
 };

@@ -10,6 +10,7 @@
 #include "app/autoplay/AutoPlayer.h"
 #include "app/headless/HeadlessSession.h"
 #include "engine/ui/Screen.h"
+#include "game/profile/PlayerData.h"
 
 namespace App {
 namespace {
@@ -56,6 +57,19 @@ class GameStateProbeTest : public ::testing::Test {
     return state;
   }
 };
+
+// The money's prefix is a float: 12 is stored as 1.2f x 10^1, which widened to double is
+// 12.000000476837158; the hook reads it back as the player sees it.
+TEST_F(GameStateProbeTest, MoneyReadsAtTheFloatPrecisionItIsKeptIn) {
+  HeadlessSession session(Seeded());
+  ASSERT_TRUE(session.Booted());
+  StepToTapToStart(session);
+  for (const double amount : {12.0, 0.1, 1234567.0, 3.5e20}) {
+    CpiTemplate::Game::Scripts::Models::PlayerData::SetMoney(Quenzo::FloatingPoint::ScientificFloat(amount));
+    const json state = Probe();
+    EXPECT_DOUBLE_EQ(state.at("money").get<double>(), amount);
+  }
+}
 
 TEST_F(GameStateProbeTest, ALevelWaitingForItsTapHasAPlayerAndNoEnemies) {
   HeadlessSession session(Seeded());

@@ -114,4 +114,12 @@ int ServiceProcess::CreateGame(int gameId, const std::string& secretKey, const s
   return answer ? answer->status : 0;
 }
 
+std::pair<int, std::string> ServiceProcess::AdminGet(const std::string& path) {
+  httplib::Client client("127.0.0.1", _port);
+  httplib::Headers headers = {{"Authorization", "Bearer " + _token}};
+  auto answer = client.Get(path, headers);
+  if (!answer) return {0, ""};
+  return {answer->status, answer->body};
+}
+
 }  // namespace TestSupport

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 #include <string>
+#include <utility>
 
 namespace TestSupport {
 
@@ -24,6 +25,9 @@ class ServiceProcess {
   // Registers a game through the admin API; `extraJson` are more members of the request object
   // (",\"settings\":{...}"). The status of the answer (201 when made).
   int CreateGame(int gameId, const std::string& secretKey, const std::string& extraJson = "");
+
+  // An admin API GET (path from "/admin/"): the status and the body, 0 and "" without an answer.
+  std::pair<int, std::string> AdminGet(const std::string& path);
 
   // Kills the service at once (no graceful stop), as a crash would.
   void Kill();

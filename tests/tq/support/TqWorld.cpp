@@ -14,7 +14,7 @@ namespace TqTest {
 
 using ZelkoTQ::ZelTq;
 
-TqWorld::TqWorld(Options options) : log(false) {
+TqWorld::TqWorld(Options options) : log(false), _server(options.server), _gameSettings(options.gameSettings) {
   ZelkoTQ::ZelTqServerSettings::SetCurrent(options.server);
   Engine::HeadlessPlatform::Options platformOptions;
   platformOptions.storage = std::make_unique<Engine::FileStorageBackend>(options.folder.string());
@@ -42,7 +42,12 @@ TqWorld::~TqWorld() {
 }
 
 void TqWorld::Start() {
-  platform->scene().CreateGameObject("ZelTqController").AddComponent<ZelkoGames::ZelTqController>();
+  // Configured while inactive: the controller sets the client up when it wakes.
+  Engine::GameObject& object = platform->scene().CreateGameObject("ZelTqController");
+  object.SetActive(false);
+  object.AddComponent<ZelkoGames::ZelTqController>().Configure(_server.gameId, _server.secretKey,
+                                                               _gameSettings);
+  object.SetActive(true);
 }
 
 bool TqWorld::StepUntil(const std::function<bool()>& condition, double seconds) {

@@ -9,6 +9,7 @@
 #include "engine/core/Connection.h"
 #include "engine/log/LogCapture.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "tq/GameSettings.h"
 #include "tq/ZelTq.h"
 #include "tq/ZelTqServerSettings.h"
 
@@ -25,6 +26,8 @@ class TqWorld {
     bool online = true;
     // Frames hold back for answers in flight; off where the server is meant never to answer.
     bool followWallClock = true;
+    // The scene's settings for the controller (persistent progress, legacy marketing).
+    ZelkoTQ::GameSettings gameSettings;
   };
 
   explicit TqWorld(Options options);
@@ -45,6 +48,8 @@ class TqWorld {
 
  private:
   Engine::Connection _statusConnection;
+  ZelkoTQ::ZelTqServerSettings _server;
+  ZelkoTQ::GameSettings _gameSettings;
 };
 
 // A folder for one test, removed with it.

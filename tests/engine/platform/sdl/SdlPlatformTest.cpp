@@ -260,6 +260,12 @@ TEST_F(SdlPlatformTest, TheScreenFollowsTheWindowAndTheStoreIsSaved) {
   std::ifstream in(dir + "/prefs.json");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("BestLevel"), std::string::npos) << text;
+
+  // A smaller resolution asked for by the game does not outlast the frame: the window draws at its size.
+  Screen::SetResolution(platform->PixelWidth() / 2, platform->PixelHeight() / 2);
+  ASSERT_TRUE(platform->Step());
+  EXPECT_EQ(Screen::Width(), platform->PixelWidth());
+  EXPECT_EQ(Screen::Height(), platform->PixelHeight());
 }
 
 }  // namespace
