@@ -218,8 +218,9 @@ void CoroutineController::ResetStaticState() {
 namespace {
 
 // A new game starts with no registered routine and no subscriber.
-const Engine::StaticFacades::Registrar registrar("CoroutineController",
-                                                 [] { CoroutineController::ResetStaticState(); });
+const Engine::StaticFacades::Registrar coroutineControllerRegistrar("CoroutineController", [] {
+  CoroutineController::ResetStaticState();
+});
 
 }  // namespace
 

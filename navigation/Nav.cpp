@@ -69,7 +69,7 @@ void Nav::ResetStaticState() {
 namespace {
 
 // The cached managers and the back key's last press belong to one game.
-const Engine::StaticFacades::Registrar registrar("Nav", [] { Nav::ResetStaticState(); });
+const Engine::StaticFacades::Registrar navRegistrar("Nav", [] { Nav::ResetStaticState(); });
 
 }  // namespace
 

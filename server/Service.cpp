@@ -32,7 +32,7 @@ struct RequestContext {
 };
 thread_local RequestContext tlsRequest;
 
-constexpr size_t kMaxBody = 1024 * 1024;
+constexpr size_t kMaxRequestBody = 1024 * 1024;
 
 bool OriginAllowed(const std::vector<std::string>& origins, const std::string& origin) {
   for (const auto& allowed : origins) {
@@ -176,7 +176,7 @@ int Service::Run() {
   http->set_keep_alive_timeout(5);
   http->set_read_timeout(options_.readTimeoutSeconds, 0);
   http->set_write_timeout(5, 0);
-  http->set_payload_max_length(kMaxBody);
+  http->set_payload_max_length(kMaxRequestBody);
 
   const auto& origins = options_.corsOrigins;
   http->set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
@@ -218,12 +218,12 @@ int Service::Run() {
 
   const std::string base = options_.basePath;
   // The body is read here rather than by the HTTP layer, which would refuse form bodies over 8 KiB and parse
-  // them leniently; the limit of kMaxBody still applies.
+  // them leniently; the limit of kMaxRequestBody still applies.
   http->Post(".*", [&](const httplib::Request& req, httplib::Response& res,
                        const httplib::ContentReader& reader) {
     std::string body;
     const bool complete = reader([&](const char* data, size_t length) {
-      if (body.size() + length > kMaxBody) return false;
+      if (body.size() + length > kMaxRequestBody) return false;
       body.append(data, length);
       return true;
     });
@@ -234,7 +234,7 @@ int Service::Run() {
     if (!isAdmin) SetCors(origins, req, res);
     if (!complete) {
       res.set_header("Connection", "close");
-      const bool tooLarge = body.size() >= kMaxBody || res.status == 413;
+      const bool tooLarge = body.size() >= kMaxRequestBody || res.status == 413;
       Send(res, Reply::Error(tooLarge ? Reply::kTooLarge : Reply::kBadRequest, TrackerApi::JudgedBy(endpoint),
                              tooLarge ? "body too large" : "incomplete body"));
       return;

@@ -53,7 +53,7 @@ bool PlayerInGame(Database& db, int64_t playerId, int64_t gameId) {
   return !db.Query("SELECT 1 FROM players WHERE id = $1 AND game_id = $2", {playerId, gameId}).empty();
 }
 
-int64_t ToInt(const std::optional<std::string>& text) {
+int64_t StoredInt(const std::optional<std::string>& text) {
   int64_t value = 0;
   if (text) RequestFields::ParseInteger(*text, value);
   return value;
@@ -285,7 +285,7 @@ Reply TrackerApi::Initialize(const Form& form) {
     }
     if (player.empty()) throw DbError("player row missing after upsert", true);
     const SqlRow& found = player[0];
-    const int64_t playerId = ToInt(found[0]);
+    const int64_t playerId = StoredInt(found[0]);
 
     const std::vector<std::string> device = {std::to_string(platform),
                                              std::to_string(environment),
@@ -320,7 +320,7 @@ Reply TrackerApi::Initialize(const Form& form) {
     std::optional<std::pair<int64_t, int64_t>> assignment;
     std::optional<std::string> groupSettings;
     if (found[8] && found[9]) {
-      assignment.emplace(ToInt(found[8]), ToInt(found[9]));
+      assignment.emplace(StoredInt(found[8]), StoredInt(found[9]));
       const auto overrides =
           db.Query("SELECT settings FROM ab_groups WHERE game_id = $1 AND test_id = $2 AND group_id = $3",
                    {common.gameId, assignment->first, assignment->second});
@@ -333,8 +333,8 @@ Reply TrackerApi::Initialize(const Form& form) {
           {common.gameId});
       if (!groups.empty()) {
         std::vector<AbAssigner::Group> weights;
-        for (const auto& row : groups) weights.push_back({ToInt(row[1]), ToInt(row[2])});
-        const int64_t testId = ToInt(groups[0][0]);
+        for (const auto& row : groups) weights.push_back({StoredInt(row[1]), StoredInt(row[2])});
+        const int64_t testId = StoredInt(groups[0][0]);
         const int64_t groupId = AbAssigner::Pick(playerId, testId, weights);
         if (groupId >= 0) {
           db.Query(
@@ -343,7 +343,7 @@ Reply TrackerApi::Initialize(const Form& form) {
               {playerId, testId, groupId, now});
           assignment.emplace(testId, groupId);
           for (const auto& row : groups) {
-            if (ToInt(row[1]) == groupId) groupSettings = row[3];
+            if (StoredInt(row[1]) == groupId) groupSettings = row[3];
           }
         }
       }
@@ -355,7 +355,7 @@ Reply TrackerApi::Initialize(const Form& form) {
     answer["gameSettings"] = game[0][2].value_or("{}");
     answer["settings"] = MergeSettings(game[0][3].value_or("{}"), groupSettings);
     answer["serverTime"] = now;
-    if (game[0][4]) answer["qualitySetting"] = ToInt(game[0][4]);
+    if (game[0][4]) answer["qualitySetting"] = StoredInt(game[0][4]);
     Reply reply = Reply::Ok(std::move(answer));
     reply.playerId = playerId;
     return reply;
@@ -435,7 +435,7 @@ Reply TrackerApi::UpdateSessionData(const Form& form) {
           "VALUES ($1, $2, $3, $4, $5, 0, $6) ON CONFLICT (player_id, entry_hash) DO NOTHING RETURNING id",
           {playerId, entry.key, entry.duration, entry.impressionsText, hash, now});
       if (inserted.empty()) continue;
-      const int64_t sessionId = ToInt(inserted[0][0]);
+      const int64_t sessionId = StoredInt(inserted[0][0]);
       for (const auto& item : entry.impressions) {
         db.Query(
             "INSERT INTO impressions (session_id, ad_group_type, ad_network, ad_unit_format, watch_count, "
@@ -578,11 +578,11 @@ Reply TrackerApi::Payment(const Form& form) {
       // A receipt seen before: the same player's retry is answered as before; another player's is refused.
       rows = db.Query("SELECT id, player_id FROM payments WHERE game_id = $1 AND receipt_hash = $2",
                       {common.gameId, receiptHash});
-      if (rows.empty() || ToInt(rows[0][1]) != playerId) {
+      if (rows.empty() || StoredInt(rows[0][1]) != playerId) {
         return Reply::Error(Reply::kReceiptRejected, kEnvelope, "receipt already used");
       }
     }
-    Reply reply = Reply::Ok({{"paymentId", ToInt(rows[0][0])}, {"isSubscription", isSubscription}});
+    Reply reply = Reply::Ok({{"paymentId", StoredInt(rows[0][0])}, {"isSubscription", isSubscription}});
     reply.playerId = playerId;
     return reply;
   });

@@ -247,7 +247,7 @@ void ZelTq::ResetStaticState() {
 namespace {
 
 // A new game starts uninitialized, with no config, listeners or remote settings provider.
-const Engine::StaticFacades::Registrar registrar("ZelTq", [] { ZelTq::ResetStaticState(); });
+const Engine::StaticFacades::Registrar zelTqRegistrar("ZelTq", [] { ZelTq::ResetStaticState(); });
 
 }  // namespace
 

@@ -189,8 +189,9 @@ void ZelTqControllerBase::OnQualitySettingsApplied(int qualitySetting) {
 namespace {
 
 // A new game starts with the gate closed.
-const Engine::StaticFacades::Registrar registrar("ZelTqControllerBase",
-                                                 [] { ZelTqControllerBase::ResetStaticState(); });
+const Engine::StaticFacades::Registrar zelTqControllerBaseRegistrar("ZelTqControllerBase", [] {
+  ZelTqControllerBase::ResetStaticState();
+});
 
 }  // namespace
 

@@ -87,8 +87,9 @@ void ZelTqIDFAController::ResetStaticState() {
 namespace {
 
 // A new game starts with the status NotNecessary, no listeners and no pending callback.
-const Engine::StaticFacades::Registrar registrar("ZelTqIDFAController",
-                                                 [] { ZelTqIDFAController::ResetStaticState(); });
+const Engine::StaticFacades::Registrar zelTqIDFAControllerRegistrar("ZelTqIDFAController", [] {
+  ZelTqIDFAController::ResetStaticState();
+});
 
 }  // namespace
 

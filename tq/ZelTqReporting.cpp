@@ -362,8 +362,8 @@ void ZelTqReporting::ResetStaticState() {
 namespace {
 
 // A new game starts with no attribution answer.
-const Engine::StaticFacades::Registrar registrar("ZelTqReporting",
-                                                 [] { ZelTqReporting::ResetStaticState(); });
+const Engine::StaticFacades::Registrar zelTqReportingRegistrar("ZelTqReporting",
+                                                               [] { ZelTqReporting::ResetStaticState(); });
 
 }  // namespace
 

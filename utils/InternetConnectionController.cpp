@@ -69,8 +69,8 @@ void InternetConnectionController::ResetStaticState() {
 namespace {
 
 // A new game starts unwatched and disconnected; the old poll ended with its context.
-const Engine::StaticFacades::Registrar registrar("InternetConnectionController",
-                                                 [] { InternetConnectionController::ResetStaticState(); });
+const Engine::StaticFacades::Registrar internetConnectionControllerRegistrar(
+    "InternetConnectionController", [] { InternetConnectionController::ResetStaticState(); });
 
 }  // namespace
 

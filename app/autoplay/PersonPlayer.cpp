@@ -26,8 +26,8 @@ using Engine::Vector3;
 
 // The arm's geometry as the bot reads it (world units): the arm starts in front of the player's centre,
 // and the fist and the enemy add their half widths to its reach.
-constexpr float ArmRootOffset = 0.25f;
-constexpr float ReachMargin = 0.45f;
+constexpr float PersonArmRootOffset = 0.25f;
+constexpr float PersonReachMargin = 0.45f;
 // The bend is close enough once the tip is this near where it would point at the enemy.
 constexpr float BendCloseEnough = 0.15f;
 // Elapsed time a finger step covers at most: after a stall the finger does not jump across the screen.
@@ -200,7 +200,7 @@ bool PersonPlayer::WantsRelease(const PlayerController& player, const EnemyBehav
     return false;
   }
   if (!_releaseAt) {
-    const float reach = ArmRootOffset + player.TipPosition().z + ReachMargin;
+    const float reach = PersonArmRootOffset + player.TipPosition().z + PersonReachMargin;
     const double gap = static_cast<double>(GroundDistance(target) - reach);
     const double untilInReach = gap / std::max(static_cast<double>(_approachSpeed), 0.3);
     // An early release anticipates the enemy's arrival by the timing error; a late one waits for it.

@@ -17,6 +17,8 @@ std::string DesktopArguments::Usage() {
          "                     http://127.0.0.1:8420/tracker); $BRAKKOR_GAME_ID and $BRAKKOR_SECRET_KEY\n"
          "                     say who the game is to it; without a game id the game plays offline\n"
          "  --offline          the network counts as unreachable: the game starts offline\n"
+         "  --msaa MODE        multisampling: auto (4x, off on a software renderer), on or off\n"
+         "                     (default $BRAKKOR_MSAA, else auto)\n"
          "  --help             this text\n"
          "Progress is kept in $BRAKKOR_DATA_DIR, else $XDG_DATA_HOME/brakkor, else ~/.local/share/brakkor.\n";
 }
@@ -37,6 +39,11 @@ DesktopParseResult DesktopArguments::Parse(const std::vector<std::string>& args)
       parsed.server = *text;
     } else if (arg == "--offline") {
       parsed.offline = true;
+    } else if (arg == "--msaa") {
+      const std::string* text = value();
+      if (!text || (*text != "auto" && *text != "on" && *text != "off"))
+        return {std::nullopt, "--msaa needs auto, on or off"};
+      parsed.multisampling = *text;
     } else if (arg == "--screenshot") {
       const std::string* text = value();
       if (!text || text->empty() || (*text)[0] == '-')

@@ -26,6 +26,8 @@ struct DesktopArguments {
   // The backend's base URL (else the environment's, else the local development service).
   std::optional<std::string> server;
   bool offline = false;  // the network counts as unreachable
+  // --msaa: "auto", "on" or "off" (else $BRAKKOR_MSAA, else auto: 4x unless the renderer is software).
+  std::optional<std::string> multisampling;
 
   static DesktopParseResult Parse(const std::vector<std::string>& args);
   static std::string Usage();

@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "app/scene/BackendSettings.h"
+#include "engine/log/Debug.h"
+#include "engine/platform/gl/Multisampling.h"
 #include "game/controllers/InGameController.h"
 
 namespace App {
@@ -22,6 +24,17 @@ Engine::SdlPlatform::Options DesktopGame::OptionsFor(const DesktopArguments& arg
   if (args.height > 0) options.height = args.height;
   options.assetsDirectory = GameBoot::AssetsDirectory();
   options.offline = args.offline;
+  const char* msaa = std::getenv(Engine::Multisampling::EnvironmentVariable);
+  if (args.multisampling) {
+    options.multisampling = Engine::Multisampling::Parse(*args.multisampling).value_or(options.multisampling);
+  } else if (msaa != nullptr && *msaa != '\0') {
+    if (auto mode = Engine::Multisampling::Parse(msaa)) {
+      options.multisampling = *mode;
+    } else {
+      Engine::Debug::LogWarning(std::string("brakkor: BRAKKOR_MSAA='") + msaa +
+                                "' is not auto, on or off: multisampling stays auto");
+    }
+  }
   // HTTPS to a service with a test certificate: trust its CA.
   if (const char* ca = std::getenv("BRAKKOR_CA_FILE"); ca != nullptr) options.caFile = ca;
   if (!args.screenshot.empty()) {

@@ -34,19 +34,43 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* brakkor_game_state() {
   return lastState.c_str();
 }
 
+// The timed frames (with ?timing=1) as JSON: [[build ms, draw ms, finish ms], ...]. Valid until the
+// next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* brakkor_render_timings() {
+  lastState = "[";
+  if (platform) {
+    char entry[96];
+    for (const auto& timing : platform->RenderTimings()) {
+      std::snprintf(entry, sizeof(entry), "%s[%.3f,%.3f,%.3f]", lastState.size() > 1 ? "," : "",
+                    timing.buildSeconds * 1e3, timing.drawSeconds * 1e3, timing.finishSeconds * 1e3);
+      lastState += entry;
+    }
+  }
+  lastState += "]";
+  return lastState.c_str();
+}
+
 // clang-format off
 // window.game: read-only (frozen, and it only reads); the page learns that the game runs.
 EM_JS(void, brakkor_publish_hook, (), {
   var game = Object.freeze({
-    state: function() { return JSON.parse(UTF8ToString(_brakkor_game_state())); }
+    state: function() { return JSON.parse(UTF8ToString(_brakkor_game_state())); },
+    renderTimings: function() { return JSON.parse(UTF8ToString(_brakkor_render_timings())); }
   });
   Object.defineProperty(window, "game", { value: game, writable: false, configurable: false });
   if (typeof window.onGameStarted === "function") window.onGameStarted();
 });
 
-// The moment the first frame is drawn, for the load-time benchmark (performance entry "brakkor-first-frame").
-EM_JS(void, brakkor_mark_first_frame, (), {
-  if (typeof performance.mark === "function") performance.mark("brakkor-first-frame");
+// Moments of the start, for the load-time benchmark: performance entries "brakkor-main" (main runs),
+// "brakkor-platform" (the GL and the font are up), "brakkor-boot" (the scene is built) and
+// "brakkor-first-frame" (the first frame is drawn).
+EM_JS(void, brakkor_mark, (const char* name), {
+  if (typeof performance.mark === "function") performance.mark(UTF8ToString(name));
+});
+
+// The page's ?timing=1: the renderer times every frame (the render benchmark, web-render-frame.js).
+EM_JS(int, brakkor_page_times_rendering, (), {
+  try { return new URLSearchParams(location.search).get("timing") === "1" ? 1 : 0; } catch (e) { return 0; }
 });
 
 EM_JS(void, brakkor_show_failure, (const char* text), {
@@ -98,19 +122,24 @@ void ApplyBackendSettings() {
 
 // The game in a browser page: the page's canvas, touch and mouse; content preloaded under /assets.
 int main() {
+  brakkor_mark("brakkor-main");
   App::GameBoot::SeedRandom(std::nullopt);
-  platform = std::make_unique<Engine::WebPlatform>(Engine::WebPlatform::Options{});
+  Engine::WebPlatform::Options options;
+  options.timeRendering = brakkor_page_times_rendering() != 0;
+  platform = std::make_unique<Engine::WebPlatform>(std::move(options));
   std::string error;
   if (!platform->Init(&error)) {
     std::fprintf(stderr, "brakkor: %s\n", error.c_str());
     brakkor_show_failure(error.c_str());
     return 1;
   }
+  brakkor_mark("brakkor-platform");
   ApplyBackendSettings();
   boot.Boot(*platform);
+  brakkor_mark("brakkor-boot");
   // Added after the platform's own render hook, so it runs once the frame is drawn.
   firstFrameHook = platform->context().AddHook(Engine::FramePhase::Render, [] {
-    brakkor_mark_first_frame();
+    brakkor_mark("brakkor-first-frame");
     platform->context().RemoveHook(firstFrameHook);
   });
   brakkor_publish_hook();

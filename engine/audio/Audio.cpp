@@ -38,7 +38,7 @@ AudioState& State() {
   return context ? context->Slot<AudioState>() : NoContextState();
 }
 
-const StaticFacades::Registrar registrar("Engine::Audio", [] { NoContextState() = AudioState{}; });
+const StaticFacades::Registrar audioRegistrar("Engine::Audio", [] { NoContextState() = AudioState{}; });
 
 }  // namespace
 

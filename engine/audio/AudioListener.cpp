@@ -16,18 +16,19 @@ struct ListenerState {
   float volume = AudioListener::DefaultVolume;
 };
 
-ListenerState& NoContextState() {
+ListenerState& NoContextListener() {
   static ListenerState state;
   return state;
 }
 
-ListenerState& State() {
+ListenerState& CurrentListener() {
   Context* context = Context::Current();
-  return context ? context->Slot<ListenerState>() : NoContextState();
+  return context ? context->Slot<ListenerState>() : NoContextListener();
 }
 
-const StaticFacades::Registrar registrar("Engine::AudioListener",
-                                         [] { NoContextState().volume = AudioListener::DefaultVolume; });
+const StaticFacades::Registrar audioListenerRegistrar("Engine::AudioListener", [] {
+  NoContextListener().volume = AudioListener::DefaultVolume;
+});
 
 }  // namespace
 
@@ -37,14 +38,14 @@ void AudioListener::SetVolume(float volume) {
     return;
   }
   const float clamped = std::clamp(volume, 0.0f, 1.0f);
-  ListenerState& state = State();
+  ListenerState& state = CurrentListener();
   if (clamped == state.volume) return;
   state.volume = clamped;
   if (AudioOutput* output = Audio::Output()) output->SetVolume(clamped);
 }
 
 float AudioListener::Volume() {
-  return State().volume;
+  return CurrentListener().volume;
 }
 
 }  // namespace Engine

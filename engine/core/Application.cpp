@@ -11,8 +11,8 @@ ApplicationState& NoContextState() {
   return state;
 }
 
-const StaticFacades::Registrar registrar("Engine::Application",
-                                         [] { NoContextState() = ApplicationState(); });
+const StaticFacades::Registrar applicationRegistrar("Engine::Application",
+                                                    [] { NoContextState() = ApplicationState(); });
 
 }  // namespace
 

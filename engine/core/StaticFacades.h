@@ -12,7 +12,10 @@ namespace Engine {
 // input, the SDK's) and the static events that keep subscribers from one game to the next. Each
 // facade registers its reset once, with a registrar object in its own source file:
 //
-//   const Engine::StaticFacades::Registrar registrar("PlayerData", [] { PlayerData::ResetStaticState(); });
+//   const Engine::StaticFacades::Registrar playerDataRegistrar("PlayerData", [] {
+//   PlayerData::ResetStaticState(); });
+//
+// The registrar is named after its file: the files of a target may be compiled as one (unity builds).
 //
 // The context runs every reset when the first context of the process is created and when the last one
 // is destroyed, so a test or a second game starts clean without a hand-written list (see Context). The

@@ -23,7 +23,7 @@ uint32_t HashLattice(int ix, int iy) {
 }
 
 // Dot product of the offset with one of eight lattice gradients.
-float Gradient(uint32_t hash, float dx, float dy) {
+float NoiseGradient(uint32_t hash, float dx, float dy) {
   switch (hash & 7u) {
     case 0:
       return dx + dy;
@@ -59,10 +59,10 @@ float Mathf::PerlinNoise(float x, float y) {
   int ix = WrapLattice(fx);
   int iy = WrapLattice(fy);
 
-  float n00 = Gradient(HashLattice(ix, iy), tx, ty);
-  float n10 = Gradient(HashLattice(ix + 1, iy), tx - 1.0f, ty);
-  float n01 = Gradient(HashLattice(ix, iy + 1), tx, ty - 1.0f);
-  float n11 = Gradient(HashLattice(ix + 1, iy + 1), tx - 1.0f, ty - 1.0f);
+  float n00 = NoiseGradient(HashLattice(ix, iy), tx, ty);
+  float n10 = NoiseGradient(HashLattice(ix + 1, iy), tx - 1.0f, ty);
+  float n01 = NoiseGradient(HashLattice(ix, iy + 1), tx, ty - 1.0f);
+  float n11 = NoiseGradient(HashLattice(ix + 1, iy + 1), tx - 1.0f, ty - 1.0f);
 
   float u = Fade(tx);
   float v = Fade(ty);

@@ -9,7 +9,7 @@ namespace Engine {
 namespace {
 
 // Some unit vector orthogonal to the unit vector n.
-Vector3 AnyOrthogonal(const Vector3& n) {
+Vector3 AnyOrthogonalTo(const Vector3& n) {
   Vector3 c = Vector3::Cross(n, Vector3::Right());
   if (c.SqrMagnitude() < 1e-6f) c = Vector3::Cross(n, Vector3::Up());
   return c.Normalized();
@@ -35,7 +35,7 @@ Vector3 Vector3::SlerpUnclamped(const Vector3& a, const Vector3& b, float t) {
     dir = LerpUnclamped(da, db, t).Normalized();
     if (dir == Zero()) dir = da;
   } else {
-    Vector3 perp = dot < -0.9999995f ? AnyOrthogonal(da) : (db - da * dot).Normalized();
+    Vector3 perp = dot < -0.9999995f ? AnyOrthogonalTo(da) : (db - da * dot).Normalized();
     float theta = std::acos(dot) * t;
     dir = da * std::cos(theta) + perp * std::sin(theta);
   }
@@ -67,7 +67,7 @@ void Vector3::OrthoNormalize(Vector3& normal, Vector3& tangent) {
   normal = normal.Normalized();
   if (normal == Zero()) normal = Forward();
   tangent = (tangent - Project(tangent, normal)).Normalized();
-  if (tangent == Zero()) tangent = AnyOrthogonal(normal);
+  if (tangent == Zero()) tangent = AnyOrthogonalTo(normal);
 }
 
 std::string Vector3::ToString() const {

@@ -12,7 +12,7 @@ namespace Engine {
 namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
-constexpr float kTinySqr = 1e-18f;
+constexpr float kShapeTinySqr = 1e-18f;
 // A cylinder meets another solid as a prism of this many sides.
 constexpr int kCylinderSides = 16;
 
@@ -43,7 +43,7 @@ struct Region {
 
 Region CircleRegion(Vector2 q, float radius) {
   float r = q.Magnitude();
-  Vector2 dir = r * r > kTinySqr ? Vector2(q.x / r, q.y / r) : Vector2(1.0f, 0.0f);
+  Vector2 dir = r * r > kShapeTinySqr ? Vector2(q.x / r, q.y / r) : Vector2(1.0f, 0.0f);
   return {r - radius, Vector2(dir.x * radius, dir.y * radius), dir};
 }
 
@@ -102,7 +102,8 @@ WorldShape::Surface ExtrudedSurface(const WorldShape& s, Vector3 l, const Region
     Vector3 nearest(flat.x, Mathf::Clamp(l.y, -halfHeight, halfHeight), flat.y);
     Vector3 diff = l - nearest;
     float d = diff.Magnitude();
-    Vector3 n = d * d > kTinySqr ? diff / d : (region.distance > dh ? sideNormal : Vector3(0.0f, sh, 0.0f));
+    Vector3 n =
+        d * d > kShapeTinySqr ? diff / d : (region.distance > dh ? sideNormal : Vector3(0.0f, sh, 0.0f));
     return {d, ToWorld(s, nearest), ToWorldDirection(s, n)};
   }
   if (region.distance > dh) {
@@ -130,7 +131,7 @@ WorldShape::Surface BoxSurface(const WorldShape& s, Vector3 l) {
     Vector3 nearest(Mathf::Clamp(l.x, -h.x, h.x), Mathf::Clamp(l.y, -h.y, h.y), Mathf::Clamp(l.z, -h.z, h.z));
     Vector3 diff = l - nearest;
     float d = diff.Magnitude();
-    Vector3 n = d * d > kTinySqr ? diff / d : faceNormal;
+    Vector3 n = d * d > kShapeTinySqr ? diff / d : faceNormal;
     return {d, ToWorld(s, nearest), ToWorldDirection(s, n)};
   }
   Vector3 nearest = l;
@@ -150,7 +151,7 @@ struct Clip {
     if (empty) return;
     float denom = Vector3::Dot(n, direction);
     float num = offset - Vector3::Dot(n, origin);
-    if (denom * denom <= kTinySqr) {
+    if (denom * denom <= kShapeTinySqr) {
       if (num < 0.0f) empty = true;
       return;
     }
@@ -219,7 +220,7 @@ std::optional<WorldShape::RayEntry> RayRound(const WorldShape& s, const Ray& ray
     float qb = Vector3::Dot(mPerp, dPerp);
     float qc = Vector3::Dot(mPerp, mPerp) - s.radius * s.radius;
     float disc = qb * qb - qa * qc;
-    if (qa > kTinySqr && disc >= 0.0f) {
+    if (qa > kShapeTinySqr && disc >= 0.0f) {
       float t = (-qb - std::sqrt(disc)) / qa;
       Vector3 p = o + d * t;
       float along = Vector3::Dot(p - s.a, u);
@@ -335,7 +336,7 @@ WorldShape::Surface WorldShape::NearestSurface(Vector3 p) const {
   Vector3 core = a + ab * (lenSqr > 0.0f ? Mathf::Clamp01(Vector3::Dot(p - a, ab) / lenSqr) : 0.0f);
   Vector3 diff = p - core;
   float d = diff.Magnitude();
-  Vector3 n = d * d > kTinySqr ? diff / d : Vector3::Up();
+  Vector3 n = d * d > kShapeTinySqr ? diff / d : Vector3::Up();
   return {d - radius, core + n * radius, n};
 }
 
@@ -362,7 +363,7 @@ std::optional<WorldShape::RayEntry> WorldShape::Raycast(const Ray& ray, float ma
       float qa = d.x * d.x + d.z * d.z;
       float qb = o.x * d.x + o.z * d.z;
       float qc = o.x * o.x + o.z * o.z - radius * radius;
-      if (qa <= kTinySqr) {
+      if (qa <= kShapeTinySqr) {
         if (qc > 0.0f) return std::nullopt;
         return clip.Result(*this, maxDistance);
       }

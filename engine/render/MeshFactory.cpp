@@ -7,7 +7,7 @@ namespace Engine {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kMeshPi = 3.14159265358979f;
 constexpr float kRadius = 0.5f;
 
 // Appends vertices and triangles, turning each triangle so that it faces the way its normal says.
@@ -55,13 +55,13 @@ Vector3 AtAngle(float angle, float radius, float y) {
 }  // namespace
 
 void MeshFactory::PlatformSquare(Mesh& mesh) {
-  Platform(mesh, 4, kPi / 4.0f, false);
+  Platform(mesh, 4, kMeshPi / 4.0f, false);
 }
 
 void MeshFactory::Platform(Mesh& mesh, int sides, float firstCornerAngle, bool smooth) {
   sides = std::max(sides, 3);
   Builder b(mesh);
-  const float step = 2.0f * kPi / static_cast<float>(sides);
+  const float step = 2.0f * kMeshPi / static_cast<float>(sides);
   // Moving every edge in by BevelInset moves the corners in by BevelInset / cos(half the step).
   const float inner = kRadius - BevelInset / std::cos(step * 0.5f);
   const float rimY = 1.0f - BevelHeight;
@@ -140,7 +140,7 @@ void MeshFactory::Capsule(Mesh& mesh, float aspect, int segments, int capRings) 
     float centre = cap == 0 ? 1.0f - capY : capY;
     for (int r = 0; r <= capRings; ++r) {
       // Polar angle from the top pole: 0..90 degrees on the top cap, 90..180 on the bottom one.
-      float theta = (static_cast<float>(cap * capRings + r) / static_cast<float>(2 * capRings)) * kPi;
+      float theta = (static_cast<float>(cap * capRings + r) / static_cast<float>(2 * capRings)) * kMeshPi;
       float s = std::sin(theta), c = std::cos(theta);
       // The gradient of x²/a² + (y - centre)²/b²: round again after the scale.
       rows[rowCount++] = {centre + capY * c, kRadius * s, c / capY * kRadius};
@@ -150,7 +150,7 @@ void MeshFactory::Capsule(Mesh& mesh, float aspect, int segments, int capRings) 
   uint32_t first = static_cast<uint32_t>(mesh.Vertices().size());
   for (int r = 0; r < rowCount; ++r) {
     for (int s = 0; s <= segments; ++s) {
-      float phi = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+      float phi = 2.0f * kMeshPi * static_cast<float>(s) / static_cast<float>(segments);
       Vector3 radial(std::cos(phi), 0.0f, std::sin(phi));
       Vector3 normal = Vector3(radial.x * (rows[r].ring > 0.0f ? rows[r].ring / kRadius : 0.0f), rows[r].ny,
                                radial.z * (rows[r].ring > 0.0f ? rows[r].ring / kRadius : 0.0f));
@@ -181,9 +181,9 @@ void MeshFactory::Sphere(Mesh& mesh, int rings, int segments) {
   segments = std::max(segments, 3);
   Builder b(mesh);
   for (int r = 0; r <= rings; ++r) {
-    float theta = kPi * static_cast<float>(r) / static_cast<float>(rings);
+    float theta = kMeshPi * static_cast<float>(r) / static_cast<float>(rings);
     for (int s = 0; s <= segments; ++s) {
-      float phi = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+      float phi = 2.0f * kMeshPi * static_cast<float>(s) / static_cast<float>(segments);
       Vector3 n(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
       if (r == 0 || r == rings) n = Vector3(0.0f, r == 0 ? 1.0f : -1.0f, 0.0f);
       b.Vertex(n * kRadius, n);

@@ -11,8 +11,8 @@ RenderSettings::State& NoContextState() {
   return state;
 }
 
-const StaticFacades::Registrar registrar("Engine::RenderSettings",
-                                         [] { NoContextState() = RenderSettings::State(); });
+const StaticFacades::Registrar renderSettingsRegistrar("Engine::RenderSettings",
+                                                       [] { NoContextState() = RenderSettings::State(); });
 
 }  // namespace
 

@@ -13,7 +13,7 @@ namespace {
 bool IsWhite(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
 }
-bool IsDigit(char c) {
+bool IsDecimalDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
@@ -51,10 +51,10 @@ std::optional<std::uint64_t> ReadMagnitude(std::string_view text, const CultureI
   Cursor cursor(text);
   cursor.SkipWhite();
   negative = ReadSign(cursor, culture);
-  if (!IsDigit(cursor.Peek())) return std::nullopt;
+  if (!IsDecimalDigit(cursor.Peek())) return std::nullopt;
   std::uint64_t magnitude = 0;
   bool overflow = false;
-  while (IsDigit(cursor.Peek())) {
+  while (IsDecimalDigit(cursor.Peek())) {
     std::uint64_t digit = static_cast<std::uint64_t>(cursor.Peek() - '0');
     if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) overflow = true;
     magnitude = magnitude * 10 + digit;
@@ -92,7 +92,7 @@ std::optional<double> NumberParser::ParseDouble(std::string_view text, const Cul
   bool inFraction = false;
   while (!cursor.AtEnd()) {
     char c = cursor.Peek();
-    if (IsDigit(c)) {
+    if (IsDecimalDigit(c)) {
       anyDigit = true;
       if (!(digits.empty() && c == '0')) digits.push_back(c);
       if (inFraction) --exponent;
@@ -110,9 +110,9 @@ std::optional<double> NumberParser::ParseDouble(std::string_view text, const Cul
     size_t beforeExponent = cursor.Position();
     cursor.Advance();
     bool exponentNegative = ReadSign(cursor, culture);
-    if (IsDigit(cursor.Peek())) {
+    if (IsDecimalDigit(cursor.Peek())) {
       std::int64_t value = 0;
-      while (IsDigit(cursor.Peek())) {
+      while (IsDecimalDigit(cursor.Peek())) {
         // Anything past a million decades is out of range either way; stop growing there.
         if (value < 1000000) value = value * 10 + (cursor.Peek() - '0');
         cursor.Advance();

@@ -17,17 +17,18 @@ struct PointerState {
   int peakTouches = 0;
 };
 
-PointerState& NoContextState() {
+PointerState& NoContextPointers() {
   static PointerState state;
   return state;
 }
 
-PointerState& State() {
+PointerState& CurrentPointers() {
   Context* context = Context::Current();
-  return context ? context->Slot<PointerState>() : NoContextState();
+  return context ? context->Slot<PointerState>() : NoContextPointers();
 }
 
-const StaticFacades::Registrar registrar("Engine::PointerInput", [] { NoContextState() = PointerState(); });
+const StaticFacades::Registrar pointerInputRegistrar("Engine::PointerInput",
+                                                     [] { NoContextPointers() = PointerState(); });
 
 void PushInto(PointerState& state, const PointerEvent& event) {
   // A broken sample must not reach the transforms the event system converts it into.
@@ -47,7 +48,7 @@ void PushInto(PointerState& state, const PointerEvent& event) {
 }  // namespace
 
 void PointerInput::Push(const PointerEvent& event) {
-  PushInto(State(), event);
+  PushInto(CurrentPointers(), event);
 }
 
 void PointerInput::Push(Context& context, const PointerEvent& event) {
@@ -55,15 +56,15 @@ void PointerInput::Push(Context& context, const PointerEvent& event) {
 }
 
 std::vector<PointerEvent> PointerInput::Drain() {
-  return std::exchange(State().queue, {});
+  return std::exchange(CurrentPointers().queue, {});
 }
 
 size_t PointerInput::Pending() {
-  return State().queue.size();
+  return CurrentPointers().queue.size();
 }
 
 void PointerInput::Clear() {
-  State().queue.clear();
+  CurrentPointers().queue.clear();
 }
 
 void PointerInput::Clear(Context& context) {
@@ -71,7 +72,7 @@ void PointerInput::Clear(Context& context) {
 }
 
 Vector2 PointerInput::LastPosition() {
-  return State().lastPosition;
+  return CurrentPointers().lastPosition;
 }
 
 int PointerInput::TouchesDown() {
@@ -84,11 +85,11 @@ int PointerInput::TakePeakTouches() {
 }
 
 bool PointerInput::MultiTouchEnabled() {
-  return State().multiTouch;
+  return CurrentPointers().multiTouch;
 }
 
 void PointerInput::SetMultiTouchEnabled(bool enabled) {
-  State().multiTouch = enabled;
+  CurrentPointers().multiTouch = enabled;
 }
 
 }  // namespace Engine

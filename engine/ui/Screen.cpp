@@ -17,18 +17,18 @@ struct ScreenState {
   Event<> changed;
 };
 
-ScreenState& NoContextState() {
+ScreenState& NoContextScreen() {
   static ScreenState state;
   return state;
 }
 
-ScreenState& State() {
+ScreenState& CurrentScreen() {
   Context* context = Context::Current();
-  return context ? context->Slot<ScreenState>() : NoContextState();
+  return context ? context->Slot<ScreenState>() : NoContextScreen();
 }
 
-const StaticFacades::Registrar registrar("Engine::Screen", [] {
-  ScreenState& state = NoContextState();
+const StaticFacades::Registrar screenRegistrar("Engine::Screen", [] {
+  ScreenState& state = NoContextScreen();
   state.width = Screen::DefaultWidth;
   state.height = Screen::DefaultHeight;
   state.dpi = Screen::DefaultDpi;
@@ -38,19 +38,19 @@ const StaticFacades::Registrar registrar("Engine::Screen", [] {
 }  // namespace
 
 Event<>& Screen::ChangedEvent::Current() {
-  return State().changed;
+  return CurrentScreen().changed;
 }
 
 int Screen::Width() {
-  return State().width;
+  return CurrentScreen().width;
 }
 
 int Screen::Height() {
-  return State().height;
+  return CurrentScreen().height;
 }
 
 float Screen::Dpi() {
-  return State().dpi;
+  return CurrentScreen().dpi;
 }
 
 void Screen::SetResolution(int width, int height) {
@@ -58,7 +58,7 @@ void Screen::SetResolution(int width, int height) {
     Debug::LogError("Screen: refused the resolution " + std::to_string(width) + "x" + std::to_string(height));
     return;
   }
-  ScreenState& state = State();
+  ScreenState& state = CurrentScreen();
   if (width == state.width && height == state.height) return;
   state.width = width;
   state.height = height;
@@ -70,14 +70,14 @@ void Screen::SetDpi(float dpi) {
     Debug::LogError("Screen: refused the dpi " + std::to_string(dpi));
     return;
   }
-  ScreenState& state = State();
+  ScreenState& state = CurrentScreen();
   if (dpi == state.dpi) return;
   state.dpi = dpi;
   state.changed.Raise();
 }
 
 void Screen::Reset() {
-  ScreenState& state = State();
+  ScreenState& state = CurrentScreen();
   bool changed = state.width != DefaultWidth || state.height != DefaultHeight || state.dpi != DefaultDpi;
   state.width = DefaultWidth;
   state.height = DefaultHeight;

@@ -142,7 +142,7 @@ void GameController::OnGameEnded(bool success) {
 namespace {
 
 // A new game starts without the last game's subscribers to the static events.
-const Engine::StaticFacades::Registrar registrar("GameController", [] {
+const Engine::StaticFacades::Registrar gameControllerRegistrar("GameController", [] {
   GameController::Initialized.Clear();
   GameController::InsufficientFundOccured.Clear();
 });

@@ -141,7 +141,7 @@ Engine::Routine InGameController::EndGameSteps(bool success) {
 namespace {
 
 // A new game starts without the last game's subscribers to the static events.
-const Engine::StaticFacades::Registrar registrar("InGameController", [] {
+const Engine::StaticFacades::Registrar inGameControllerRegistrar("InGameController", [] {
   InGameController::GameStarted.Clear();
   InGameController::GameEnded.Clear();
 });

@@ -299,7 +299,7 @@ bool EnemyBehaviour::IsTargetable() const {
 namespace {
 
 // A new game starts without the last game's subscribers to the static events.
-const Engine::StaticFacades::Registrar registrar("EnemyBehaviour", [] {
+const Engine::StaticFacades::Registrar enemyBehaviourRegistrar("EnemyBehaviour", [] {
   EnemyBehaviour::Died.Clear();
   EnemyBehaviour::Climbed.Clear();
 });

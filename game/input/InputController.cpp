@@ -179,7 +179,7 @@ void InputController::Reset() {
 namespace {
 
 // A new game starts unpressed and without the last game's subscribers to the static events.
-const Engine::StaticFacades::Registrar registrar("InputController", [] {
+const Engine::StaticFacades::Registrar inputControllerRegistrar("InputController", [] {
   InputController::ResetStaticState();
   InputController::Pressed.Clear();
   InputController::PointerDown.Clear();

@@ -42,7 +42,7 @@ Engine::Routine ConfettiBehaviour::LaunchRoutine() {
 namespace {
 
 // A new game starts without the last game's subscribers to the static events.
-const Engine::StaticFacades::Registrar registrar("ConfettiBehaviour", [] {
+const Engine::StaticFacades::Registrar confettiBehaviourRegistrar("ConfettiBehaviour", [] {
   ConfettiBehaviour::LaunchBegin.Clear();
   ConfettiBehaviour::LaunchEnd.Clear();
 });

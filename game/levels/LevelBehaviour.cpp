@@ -45,7 +45,7 @@ void LevelBehaviour::Complete(bool isSuccess, float delayTime) {
 namespace {
 
 // A new game starts without the last game's subscribers to the static events.
-const Engine::StaticFacades::Registrar registrar("LevelBehaviour", [] {
+const Engine::StaticFacades::Registrar levelBehaviourRegistrar("LevelBehaviour", [] {
   LevelBehaviour::Loaded.Clear();
   LevelBehaviour::Started.Clear();
   LevelBehaviour::Completed.Clear();

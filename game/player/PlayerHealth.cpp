@@ -62,7 +62,8 @@ void PlayerHealth::DealDamage(int amount) {
 namespace {
 
 // A new game starts without the last game's subscribers to the static events.
-const Engine::StaticFacades::Registrar registrar("PlayerHealth", [] { PlayerHealth::PlayerDied.Clear(); });
+const Engine::StaticFacades::Registrar playerHealthRegistrar("PlayerHealth",
+                                                             [] { PlayerHealth::PlayerDied.Clear(); });
 
 }  // namespace
 

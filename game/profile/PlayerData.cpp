@@ -260,7 +260,7 @@ void PlayerData::ResetStaticState() {
 namespace {
 
 // A new game reads the profile afresh and starts without the last game's subscribers to its events.
-const Engine::StaticFacades::Registrar registrar("PlayerData", [] {
+const Engine::StaticFacades::Registrar playerDataRegistrar("PlayerData", [] {
   PlayerData::ResetStaticState();
   PlayerData::UpgradesReset.Clear();
   PlayerData::LengthLevelUpgraded.Clear();

@@ -313,8 +313,9 @@ Engine::Routine PlayerController::TrajectorySteps(PlayerController* self) {
 namespace {
 
 // A new game starts without the last game's subscribers to the static events.
-const Engine::StaticFacades::Registrar registrar("PlayerController",
-                                                 [] { PlayerController::StateChanged.Clear(); });
+const Engine::StaticFacades::Registrar playerControllerRegistrar("PlayerController", [] {
+  PlayerController::StateChanged.Clear();
+});
 
 }  // namespace
 

@@ -115,7 +115,8 @@ void PunchBehaviour::OnCollisionEnter(const Engine::Collision& collision) {
 namespace {
 
 // A new game starts without the last game's subscribers to the static events.
-const Engine::StaticFacades::Registrar registrar("PunchBehaviour", [] { PunchBehaviour::EnemyHit.Clear(); });
+const Engine::StaticFacades::Registrar punchBehaviourRegistrar("PunchBehaviour",
+                                                               [] { PunchBehaviour::EnemyHit.Clear(); });
 
 }  // namespace
 

@@ -481,7 +481,8 @@ void PlayerStats::ResetStaticState() {
 namespace {
 
 // A new game adopts its dictionary again (Initialize).
-const Engine::StaticFacades::Registrar registrar("PlayerStats", [] { PlayerStats::ResetStaticState(); });
+const Engine::StaticFacades::Registrar playerStatsRegistrar("PlayerStats",
+                                                            [] { PlayerStats::ResetStaticState(); });
 
 }  // namespace
 

@@ -52,7 +52,8 @@ std::optional<EconomyProfile::LevelAccessor> EconomyProfile::FindLevel(std::stri
 namespace {
 
 // The game binds its profile at boot: a new game starts unbound.
-const Engine::StaticFacades::Registrar registrar("EconomyProfile", [] { EconomyProfile::Unbind(); });
+const Engine::StaticFacades::Registrar economyProfileRegistrar("EconomyProfile",
+                                                               [] { EconomyProfile::Unbind(); });
 
 }  // namespace
 

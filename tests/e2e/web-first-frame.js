@@ -23,7 +23,17 @@ async function load(browser, url) {
       if (!mark) return null;
       const bytes = performance.getEntriesByType("resource").reduce((sum, e) => sum + e.transferSize, 0);
       const [navigation] = performance.getEntriesByType("navigation");
-      return { ms: mark.startTime, bytes: bytes + (navigation ? navigation.transferSize : 0) };
+      // Where the time went: when each download ended and each step of the start was reached.
+      const steps = {};
+      for (const e of performance.getEntriesByType("resource")) {
+        const name = new URL(e.name).pathname.replace(/^\//, "");
+        if (/^brakkor\.(js|wasm|data)$/.test(name)) steps[name] = e.responseEnd;
+      }
+      for (const name of ["brakkor-main", "brakkor-platform", "brakkor-boot"]) {
+        const [step] = performance.getEntriesByName(name);
+        if (step) steps[name.replace("brakkor-", "")] = step.startTime;
+      }
+      return { ms: mark.startTime, steps, bytes: bytes + (navigation ? navigation.transferSize : 0) };
     }, null, { timeout: 60000 });
     return { ...(await handle.jsonValue()), encodings };
   } finally {
@@ -44,6 +54,10 @@ async function main() {
     const times = samples.map((s) => s.ms);
     const sent = [...samples[0].encodings].map(([name, coding]) => `${name} ${coding}`).join(", ");
     console.log(`web-first-frame: loads ${times.map((t) => t.toFixed(0)).join(" ")} ms; sent ${sent}`);
+    const steps = Object.keys(samples[0].steps)
+      .map((name) => `${name} ${median(samples.map((s) => s.steps[name] || 0)).toFixed(0)}`)
+      .join(", ");
+    console.log(`web-first-frame: median ms from navigation: ${steps}`);
     console.log(`web first_frame_ms ${median(times).toFixed(0)} downloaded_bytes ${samples[0].bytes} runs ${runs}`);
   } finally {
     await close();

@@ -17,7 +17,7 @@ using NavTest::NavWorld;
 using ZelkoNavigation::OverlayParams;
 using Names = std::vector<std::string>;
 
-std::shared_ptr<OverlayParams> Instant(const std::string& type) {
+std::shared_ptr<OverlayParams> InstantOverlay(const std::string& type) {
   return std::make_shared<OverlayParams>(type, false, true, false);
 }
 
@@ -45,7 +45,7 @@ TEST(OverlayManagerTest, GuardedOpenRefusesWhileAnOverlayIsActiveUnguardedOpenRe
 
 TEST(OverlayManagerTest, WithoutAnimationOpenAndCloseReportInsideTheCall) {
   NavWorld world;
-  world.overlays->Open(Instant("X"));
+  world.overlays->Open(InstantOverlay("X"));
   EXPECT_EQ(world.journal, (Journal{"overlay:Opening X", "overlay:ActiveViewChanged X", "overlay:Opened X"}));
   EXPECT_EQ(world.Overlay("X").transform().LocalScale(), Engine::Vector3::One());
   world.overlays->Close();

@@ -221,8 +221,9 @@ std::vector<std::string> ZelTqRemoteSettings::GetArray(const std::string& key,
 namespace {
 
 // A new game starts with no settings read.
-const Engine::StaticFacades::Registrar registrar("ZelTqRemoteSettings",
-                                                 [] { ZelTqRemoteSettings::ResetStaticState(); });
+const Engine::StaticFacades::Registrar zelTqRemoteSettingsRegistrar("ZelTqRemoteSettings", [] {
+  ZelTqRemoteSettings::ResetStaticState();
+});
 
 }  // namespace
 

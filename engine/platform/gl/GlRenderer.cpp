@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "engine/log/Debug.h"
 #include "engine/platform/gl/GlShaders.h"
 
 namespace Engine {
@@ -156,6 +157,8 @@ void GlRenderer::DeleteMesh(GpuMesh& mesh) {
 }
 
 void GlRenderer::Shutdown() {
+  DeleteMultisampleTarget();
+  _samples = 0;
   for (auto& [key, mesh] : _meshes) DeleteMesh(mesh);
   _meshes.clear();
   for (Stream* s : {&_ground, &_effects, &_overlay}) {
@@ -289,10 +292,74 @@ void GlRenderer::UploadFont(FontAtlas& font) {
                   font.Pixels().data() + static_cast<size_t>(rows.first) * FontAtlas::Width);
 }
 
+std::string GlRenderer::RendererName() const {
+  const GLubyte* name = glGetString(GL_RENDERER);
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+void GlRenderer::Finish() {
+  glFinish();
+}
+
+void GlRenderer::SetSamples(int samples) {
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  const int wanted = samples > 1 ? std::min(samples, static_cast<int>(most)) : 0;
+  if (wanted == _samples) return;
+  DeleteMultisampleTarget();
+  _samples = wanted > 1 ? wanted : 0;
+}
+
+void GlRenderer::DeleteMultisampleTarget() {
+  if (_msFramebuffer) glDeleteFramebuffers(1, &_msFramebuffer);
+  GLuint buffers[2] = {_msColor, _msDepth};
+  if (_msColor || _msDepth) glDeleteRenderbuffers(2, buffers);
+  _msFramebuffer = _msColor = _msDepth = 0;
+  _msWidth = _msHeight = 0;
+}
+
+bool GlRenderer::BindMultisampleTarget(int width, int height) {
+  if (_msFramebuffer && width == _msWidth && height == _msHeight) {
+    glBindFramebuffer(GL_FRAMEBUFFER, _msFramebuffer);
+    return true;
+  }
+  DeleteMultisampleTarget();
+  glGenFramebuffers(1, &_msFramebuffer);
+  glGenRenderbuffers(1, &_msColor);
+  glGenRenderbuffers(1, &_msDepth);
+  // Resolving a multisampled buffer needs the window's exact format: with or without alpha.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint alphaBits = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
+                                        &alphaBits);
+  glBindRenderbuffer(GL_RENDERBUFFER, _msColor);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, alphaBits > 0 ? GL_RGBA8 : GL_RGB8, width,
+                                   height);
+  glBindRenderbuffer(GL_RENDERBUFFER, _msDepth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, _msFramebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _msColor);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _msDepth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Debug::LogWarning("GlRenderer: no multisampled buffer with " + std::to_string(_samples) +
+                      " samples here: drawing without multisampling");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    DeleteMultisampleTarget();
+    _samples = 0;
+    return false;
+  }
+  _msWidth = width;
+  _msHeight = height;
+  return true;
+}
+
 void GlRenderer::Draw(const RenderFrame& frame, FontAtlas& font) {
   if (!_ready) return;
   ++_frames;
   UploadFont(font);
+  const bool multisampled =
+      _samples > 1 && frame.width > 0 && frame.height > 0 && BindMultisampleTarget(frame.width, frame.height);
 
   glViewport(0, 0, frame.width, frame.height);
   glDisable(GL_SCISSOR_TEST);
@@ -343,6 +410,14 @@ void GlRenderer::Draw(const RenderFrame& frame, FontAtlas& font) {
   glEnable(GL_BLEND);
   DrawSprites(frame.overlay, _overlay, frame.overlayProjection);
   glDepthMask(GL_TRUE);
+
+  if (multisampled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _msFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
 
   // Every few seconds, free the buffers of meshes that no longer exist.
   if (_frames % 300 == 0) {

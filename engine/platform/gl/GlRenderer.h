@@ -26,6 +26,14 @@ class GlRenderer {
   // the context cannot run them.
   bool Init(std::string* error);
   bool Initialized() const { return _ready; }
+  // The context's GL_RENDERER string (empty without a context).
+  std::string RendererName() const;
+  // Draws into a multisampled buffer with this many samples (clamped to what the GL offers) and
+  // resolves it into the window's; 0 or 1 draws into the window's directly. Needs Init first.
+  void SetSamples(int samples);
+  int Samples() const { return _samples; }
+  // Waits until the GL has carried out every call so far (timing only: a frame never needs it).
+  void Finish();
   void Draw(const RenderFrame& frame, FontAtlas& font);
   // The framebuffer's pixels, RGBA, top row first (read before the buffers are swapped).
   void ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const;
@@ -57,6 +65,9 @@ class GlRenderer {
   void UploadFont(FontAtlas& font);
   void CreateStream(Stream& stream);
   void DeleteMesh(GpuMesh& mesh);
+  // Binds the multisampled target at the frame's size, made on first use and on a new size.
+  bool BindMultisampleTarget(int width, int height);
+  void DeleteMultisampleTarget();
 
   bool _ready = false;
   Program _mesh, _sky, _sprite;
@@ -65,6 +76,9 @@ class GlRenderer {
   Stream _ground, _effects, _overlay;
   std::unordered_map<const Mesh*, GpuMesh> _meshes;
   uint64_t _frames = 0;
+  int _samples = 0;
+  unsigned _msFramebuffer = 0, _msColor = 0, _msDepth = 0;
+  int _msWidth = 0, _msHeight = 0;
 };
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/audio/Audio.h"
@@ -11,6 +12,7 @@
 #include "engine/log/Debug.h"
 #include "engine/net/Http.h"
 #include "engine/net/HttpClient.h"
+#include "engine/platform/gl/Multisampling.h"
 #include "engine/platform/native/NativeServices.h"
 #include "engine/platform/sdl/PngWriter.h"
 #include "engine/storage/FileStorageBackend.h"
@@ -53,15 +55,16 @@ Runtime::Options RuntimeOptions(const SdlPlatform::Options& options) {
   return runtime;
 }
 
-// Window and context attributes; multisampling is asked for first and dropped if refused.
-void SetAttributes(bool multisample) {
+// Window and context attributes. The window's own buffer is never multisampled: the renderer draws into
+// a multisampled buffer of its own when the setting and the GL_RENDERER ask for it (Multisampling).
+void SetAttributes() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 }
 
 Key KeyOf(SDL_Keycode code) {
@@ -158,16 +161,10 @@ bool SdlPlatform::Init(std::string* error) {
   }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                  (_options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-  for (bool multisample : {true, false}) {
-    SetAttributes(multisample);
-    _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height, flags);
-    if (!_window) continue;
-    _glContext = SDL_GL_CreateContext(_window);
-    if (_glContext) break;
-    SDL_DestroyWindow(_window);
-    _window = nullptr;
-  }
+  SetAttributes();
+  _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                             height, flags);
+  if (_window) _glContext = SDL_GL_CreateContext(_window);
   if (!_window || !_glContext) return fail(std::string("no OpenGL ES 3 window: ") + SDL_GetError());
   SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_glContext));
   _vsync = _options.vsync && SDL_GL_SetSwapInterval(1) == 0;
@@ -175,6 +172,11 @@ bool SdlPlatform::Init(std::string* error) {
 
   std::string glError;
   if (!_gl.Init(&glError)) return fail("the renderer cannot run on this GL: " + glError);
+  const std::string renderer = _gl.RendererName();
+  _gl.SetSamples(Multisampling::SamplesFor(_options.multisampling, renderer));
+  Debug::Log("SdlPlatform: " + renderer + ", multisampling " +
+             (_gl.Samples() > 1 ? std::to_string(_gl.Samples()) + "x" : std::string("off")) + " (" +
+             Multisampling::Name(_options.multisampling) + ")");
 
   if (auto font = _runtime->resources().LoadText(_options.font)) {
     _builder.Font().Load(std::move(*font));
@@ -280,8 +282,20 @@ double SdlPlatform::Now() {
 
 void SdlPlatform::Draw() {
   if (!_window || _pixelWidth <= 0 || _pixelHeight <= 0) return;
+  if (!_options.timeRendering) {
+    _gl.Draw(_builder.Build(_runtime->scene(), _pixelWidth, _pixelHeight), _builder.Font());
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
   const RenderFrame& frame = _builder.Build(_runtime->scene(), _pixelWidth, _pixelHeight);
+  const Clock::time_point built = Clock::now();
   _gl.Draw(frame, _builder.Font());
+  const Clock::time_point drawn = Clock::now();
+  _gl.Finish();
+  _renderTiming.buildSeconds = std::chrono::duration<double>(built - start).count();
+  _renderTiming.drawSeconds = std::chrono::duration<double>(drawn - built).count();
+  _renderTiming.finishSeconds = std::chrono::duration<double>(Clock::now() - drawn).count();
 }
 
 void SdlPlatform::KeepDrawableResolution() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/gl/GlRenderer.h"
+#include "engine/platform/gl/Multisampling.h"
 #include "engine/platform/native/CurlHttpClient.h"
 #include "engine/platform/native/NativeSystemInfo.h"
 #include "engine/platform/native/SpawnUrlOpener.h"
@@ -51,6 +52,10 @@ class SdlPlatform {
     // The network counts as unreachable whatever the machine's interfaces say.
     bool offline = false;
     std::string caFile;  // HTTPS: trust this CA file instead of the system's
+    // Auto: 4x unless the GL renderer is a software one.
+    Multisampling::Mode multisampling = Multisampling::Mode::Auto;
+    // Times each frame's drawing, waiting for the GL to finish it (benchmarks; see LastRenderTiming).
+    bool timeRendering = false;
     bool audio = true;   // open the default audio device at Init (else the game is silent)
   };
 
@@ -92,6 +97,16 @@ class SdlPlatform {
 
   int PixelWidth() const { return _pixelWidth; }
   int PixelHeight() const { return _pixelHeight; }
+  // Samples the renderer draws with (0: no multisampling), known after Init.
+  int Samples() const { return _gl.Samples(); }
+  // With Options::timeRendering, the last drawn frame: building it from the scene, and the GL calls
+  // until the GL finished them, in seconds.
+  struct RenderTiming {
+    double buildSeconds = 0.0;
+    double drawSeconds = 0.0;    // issuing the GL calls
+    double finishSeconds = 0.0;  // then waiting for the GL to carry them out
+  };
+  const RenderTiming& LastRenderTiming() const { return _renderTiming; }
   SDL_Window* Window() const { return _window; }
 
  private:
@@ -126,6 +141,7 @@ class SdlPlatform {
   double _fixedNow = 0.0;
   double _lastFrame = 0.0;
   bool _vsync = false;
+  RenderTiming _renderTiming;
   int _vsyncCount = 1;  // the application's wish last applied
   bool _resolutionKeptNoted = false;
 };

@@ -39,7 +39,37 @@ EM_JS(void, brakkor_canvas_offset, (const char* selector, double* left, double* 
   HEAPF64[top >> 3] = rect.top;
 });
 EM_JS(void, brakkor_reload, (), { window.location.reload(); });
+
+// The renderer behind WebGL: its unmasked name where the browser tells it (GL_RENDERER is masked).
+EM_JS(char*, brakkor_webgl_renderer, (), {
+  var name = "";
+  try {
+    var info = GLctx.getExtension("WEBGL_debug_renderer_info");
+    name = String(GLctx.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : GLctx.RENDERER) || "");
+  } catch (e) {}
+  var size = lengthBytesUTF8(name) + 1;
+  var text = _malloc(size);
+  stringToUTF8(name, text, size);
+  return text;
+});
+
+// The page's ?msaa= value, or an empty text.
+EM_JS(char*, brakkor_page_msaa, (), {
+  var value = "";
+  try { value = new URLSearchParams(location.search).get("msaa") || ""; } catch (e) {}
+  var size = lengthBytesUTF8(value) + 1;
+  var text = _malloc(size);
+  stringToUTF8(value, text, size);
+  return text;
+});
 // clang-format on
+
+// Takes a text made by one of the functions above.
+std::string TakeText(char* text) {
+  std::string value = text ? text : "";
+  std::free(text);
+  return value;
+}
 
 Runtime::Options RuntimeOptions(const WebPlatform::Options& options) {
   Runtime::Options runtime;
@@ -195,7 +225,8 @@ bool WebPlatform::Init(std::string* error) {
   attributes.alpha = EM_FALSE;
   attributes.depth = EM_TRUE;
   attributes.stencil = EM_FALSE;
-  attributes.antialias = EM_TRUE;
+  // Multisampling, when wanted, is the renderer's own buffer (Multisampling).
+  attributes.antialias = EM_FALSE;
   attributes.premultipliedAlpha = EM_FALSE;
   attributes.preserveDrawingBuffer = EM_FALSE;
   attributes.failIfMajorPerformanceCaveat = EM_FALSE;
@@ -206,6 +237,20 @@ bool WebPlatform::Init(std::string* error) {
 
   std::string glError;
   if (!_gl.Init(&glError)) return fail("the renderer cannot run on this WebGL2: " + glError);
+  Multisampling::Mode mode = _options.multisampling;
+  const std::string asked = TakeText(brakkor_page_msaa());
+  if (mode == Multisampling::Mode::Auto && !asked.empty()) {
+    if (auto parsed = Multisampling::Parse(asked)) {
+      mode = *parsed;
+    } else {
+      Debug::LogWarning("WebPlatform: ?msaa=" + asked + " is not auto, on or off: multisampling stays auto");
+    }
+  }
+  const std::string renderer = TakeText(brakkor_webgl_renderer());
+  _gl.SetSamples(Multisampling::SamplesFor(mode, renderer));
+  Debug::Log("WebPlatform: " + renderer + ", multisampling " +
+             (_gl.Samples() > 1 ? std::to_string(_gl.Samples()) + "x" : std::string("off")) + " (" +
+             Multisampling::Name(mode) + ")");
 
   if (auto font = _runtime->resources().LoadText(_options.font)) {
     _builder.Font().Load(std::move(*font));
@@ -274,8 +319,19 @@ void WebPlatform::SetPaused(bool paused) {
 
 void WebPlatform::Draw() {
   if (_glContext <= 0 || _pixelWidth <= 0 || _pixelHeight <= 0) return;
+  if (!_options.timeRendering) {
+    _gl.Draw(_builder.Build(_runtime->scene(), _pixelWidth, _pixelHeight), _builder.Font());
+    return;
+  }
+  const double start = emscripten_get_now();
   const RenderFrame& frame = _builder.Build(_runtime->scene(), _pixelWidth, _pixelHeight);
+  const double built = emscripten_get_now();
   _gl.Draw(frame, _builder.Font());
+  const double drawn = emscripten_get_now();
+  _gl.Finish();
+  if (_renderTimings.size() < MaxRenderTimings)
+    _renderTimings.push_back(
+        {(built - start) / 1e3, (drawn - built) / 1e3, (emscripten_get_now() - drawn) / 1e3});
 }
 
 void WebPlatform::Step() {

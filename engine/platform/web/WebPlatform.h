@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/log/Debug.h"
 #include "engine/platform/gl/GlRenderer.h"
+#include "engine/platform/gl/Multisampling.h"
 #include "engine/platform/web/WebAudio.h"
 #include "engine/platform/web/WebHaptics.h"
 #include "engine/platform/web/WebHttp.h"
@@ -37,7 +39,19 @@ class WebPlatform {
     // Drawing-buffer pixels per CSS pixel at most: beyond 2 a phone's GPU fills twice the pixels or
     // more for a sharpness nobody sees, and drops frames.
     double maxPixelRatio = 2.0;
+    // Auto: the page's ?msaa=auto|on|off, else 4x unless the browser draws WebGL in software.
+    Multisampling::Mode multisampling = Multisampling::Mode::Auto;
+    // Times each frame's drawing, waiting for WebGL to finish it (benchmarks; see RenderTimings).
+    bool timeRendering = false;
   };
+  // With Options::timeRendering, each drawn frame (the first MaxRenderTimings): building it from the
+  // scene, issuing the WebGL calls, and waiting until WebGL carried them out, in seconds.
+  struct RenderTiming {
+    double buildSeconds = 0.0;
+    double drawSeconds = 0.0;    // issuing the GL calls
+    double finishSeconds = 0.0;  // then waiting for the GL to carry them out
+  };
+  static constexpr size_t MaxRenderTimings = 36000;
 
   explicit WebPlatform(Options options);
   ~WebPlatform();
@@ -67,6 +81,7 @@ class WebPlatform {
   double CssWidth() const { return _cssWidth; }
   double CssHeight() const { return _cssHeight; }
   int PixelWidth() const { return _pixelWidth; }
+  const std::vector<RenderTiming>& RenderTimings() const { return _renderTimings; }
   int PixelHeight() const { return _pixelHeight; }
   bool Paused() const { return _paused; }
 
@@ -100,6 +115,7 @@ class WebPlatform {
   bool _paused = false;
   bool _resolutionKeptNoted = false;
   bool _quit = false;
+  std::vector<RenderTiming> _renderTimings;
 };
 
 }  // namespace Engine

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/scene/SceneStyle.h"
+#include "engine/platform/gl/Multisampling.h"
 #include "game/profile/PlayerData.h"
 
 namespace App {
@@ -65,6 +67,39 @@ PictureStats Measure(const Engine::SdlPlatform::Capture& picture) {
 
 // The whole desktop game, drawn without a display by SDL's offscreen driver, with the scripted player
 // playing the first level.
+// --msaa wins over BRAKKOR_MSAA, which wins over auto; a value that is not a mode leaves auto.
+TEST(DesktopGame, MultisamplingComesFromTheFlagThenTheEnvironment) {
+  using Mode = Engine::Multisampling::Mode;
+  const struct {
+    std::vector<std::string> args;
+    const char* environment;  // nullptr: unset
+    Mode mode;
+  } cases[] = {
+      {{}, nullptr, Mode::Auto},
+      {{}, "off", Mode::Off},
+      {{}, "ON", Mode::On},
+      {{}, "sometimes", Mode::Auto},
+      {{"--msaa", "on"}, "off", Mode::On},
+      {{"--msaa", "off"}, nullptr, Mode::Off},
+      {{"--msaa", "auto"}, "on", Mode::Auto},
+  };
+  for (const auto& c : cases) {
+    if (c.environment) {
+      setenv(Engine::Multisampling::EnvironmentVariable, c.environment, 1);
+    } else {
+      unsetenv(Engine::Multisampling::EnvironmentVariable);
+    }
+    auto parsed = DesktopArguments::Parse(c.args);
+    ASSERT_TRUE(parsed.arguments) << parsed.error;
+    EXPECT_EQ(DesktopGame::OptionsFor(*parsed.arguments).multisampling, c.mode)
+        << (c.args.empty() ? "" : c.args[1]) << " / " << (c.environment ? c.environment : "unset");
+  }
+  unsetenv(Engine::Multisampling::EnvironmentVariable);
+  for (const char* bad : {"4", "", "--bot"})
+    EXPECT_FALSE(DesktopArguments::Parse({"--msaa", bad}).arguments) << bad;
+  EXPECT_FALSE(DesktopArguments::Parse({"--msaa"}).arguments);
+}
+
 TEST(DesktopGame, DrawsALevelBeingPlayed) {
   ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);

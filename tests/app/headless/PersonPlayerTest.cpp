@@ -34,7 +34,7 @@ using CpiTemplate::Game::Scripts::Enemies::EnemySpawnController;
 using CpiTemplate::Game::Scripts::Models::PlayerState;
 using CpiTemplate::Game::Scripts::Player::PlayerController;
 
-constexpr double Frame = 1.0 / 60.0;
+constexpr double PersonFrame = 1.0 / 60.0;
 
 // Two levels made for the model: a trivial one (lone enemies a wave apart, five health) and one no
 // person can hold (three rings of eight enemies from every side at once, one health).
@@ -118,7 +118,7 @@ class PersonRun {
       const auto* spawner = Engine::FindObjectOfType<EnemySpawnController>();
       wavesStarted = spawner != nullptr && spawner->WavesStarted();
       person.Tick();
-      session.platform().Step(1, Frame);
+      session.platform().Step(1, PersonFrame);
       recorder.Poll();
       for (EnemyBehaviour* enemy : Engine::FindObjectsOfType<EnemyBehaviour>()) {
         if (enemy->IsTargetable()) targetableSince.try_emplace(enemy->InstanceId(), Now());

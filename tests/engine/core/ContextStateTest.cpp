@@ -19,7 +19,7 @@ namespace {
 // A facade's process-wide state as the game's facades keep it: one value and how often it was reset.
 int g_value = 0;
 int g_resets = 0;
-const StaticFacades::Registrar registrar("ContextStateTest", [] {
+const StaticFacades::Registrar contextStateTestRegistrar("ContextStateTest", [] {
   g_value = 0;
   ++g_resets;
 });

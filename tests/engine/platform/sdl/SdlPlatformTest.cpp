@@ -1,5 +1,6 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/gl/Multisampling.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/PointerInput.h"
 #include "tests/engine/render/TestScene.h"
@@ -165,6 +167,37 @@ TEST_F(SdlPlatformTest, RendersTheArenaAndItsInterface) {
   char signature[8] = {};
   in.read(signature, 8);
   EXPECT_EQ(std::string(signature, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
+// The fixture's window is on auto: off on a software renderer, 4x on any other. Asked for, it is on
+// whatever the renderer, and the frame still resolves into the window's pixels.
+TEST_F(SdlPlatformTest, MultisamplingFollowsTheSettingAndTheRenderer) {
+  const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  EXPECT_EQ(platform->Samples(), Multisampling::IsSoftwareRenderer(renderer) ? 0 : 4) << renderer;
+  platform.reset();
+
+  for (Multisampling::Mode mode : {Multisampling::Mode::On, Multisampling::Mode::Off}) {
+    SCOPED_TRACE(Multisampling::Name(mode));
+    SdlPlatform::Options options;
+    options.width = 270;
+    options.height = 585;
+    options.memoryStorage = true;
+    options.assetsDirectory = BRAKKOR_SOURCE_ASSETS;
+    options.fixedFrameSeconds = 1.0 / 60.0;
+    options.vsync = false;
+    options.multisampling = mode;
+    platform = std::make_unique<SdlPlatform>(std::move(options));
+    std::string error;
+    ASSERT_TRUE(platform->Init(&error)) << error;
+    EXPECT_EQ(platform->Samples(), mode == Multisampling::Mode::On ? 4 : 0);
+    TestScene scene(platform->scene());
+    platform->CaptureNextFrame();
+    ASSERT_TRUE(platform->Step());
+    Pixel centre = At(platform->LastCapture().width / 2, platform->LastCapture().height / 2);
+    EXPECT_TRUE(centre.r > 150 && centre.r > centre.g + 40 && centre.g > centre.b + 30)
+        << centre.r << "," << centre.g << "," << centre.b;
+    platform.reset();
+  }
 }
 
 TEST_F(SdlPlatformTest, WindowEventsBecomePauseFocusAndQuit) {
