@@ -12,8 +12,9 @@ std::shared_ptr<GameAnalyticsSdk>& SdkSlot() {
   return sdk;
 }
 
-const Engine::StaticFacades::Registrar registrar("ZelGameAnalyticsConnector",
-                                                 [] { ZelGameAnalyticsConnector::ResetStaticState(); });
+const Engine::StaticFacades::Registrar gameAnalyticsConnectorRegistrar("ZelGameAnalyticsConnector", [] {
+  ZelGameAnalyticsConnector::ResetStaticState();
+});
 
 }  // namespace
 

@@ -45,7 +45,7 @@ int32_t TruncateToInt32(double value) {
 }
 
 // The text with the player id cut down (ids are shortened in logs).
-std::string ForLog(std::string text) {
+std::string SessionForLog(std::string text) {
   if (ZelTq::PlayerId == 0) return text;
   const std::string id = std::to_string(ZelTq::PlayerId);
   const std::string shortened = ZelTqHelper::Shorten(id);
@@ -56,7 +56,7 @@ std::string ForLog(std::string text) {
 
 std::string Failed(const char* name, const Engine::HttpResponse& response) {
   return std::string(name) + " FAILED!\nresponseCode: " + std::to_string(response.status) +
-         "\nerror: " + response.error + "\ntext: " + ForLog(ZelTqHelper::Clip(response.body));
+         "\nerror: " + response.error + "\ntext: " + SessionForLog(ZelTqHelper::Clip(response.body));
 }
 
 }  // namespace
@@ -248,7 +248,7 @@ Engine::Routine ZelTqSessionReporting::SendSessionData(std::vector<SentSessionDa
   // sends the same entry again, which the service stores once, instead of making a second one from
   // a duration it had not yet seen reset.
   Prefs::Save();
-  _log.Debug("Sending Session Data:\n" + ForLog(sessionData));
+  _log.Debug("Sending Session Data:\n" + SessionForLog(sessionData));
   Engine::HttpForm form = ZelTq::CreateRequest();
   form.AddField("playerId", std::to_string(ZelTq::PlayerId));
   form.AddField("sessionData", sessionData);
@@ -339,7 +339,7 @@ Engine::Routine ZelTqSessionReporting::NotifyServerRoutine() {
     }
     const std::string keys = Prefs::GetString(UpdatedSessionDataKeysKey);
     if (keys.empty()) co_return;
-    self->_log.Debug("Sending UpdateSessionDataSuccess with: " + ForLog(keys));
+    self->_log.Debug("Sending UpdateSessionDataSuccess with: " + SessionForLog(keys));
     Engine::HttpForm form = ZelTq::CreateRequest();
     form.AddField("keys", keys);
     Engine::HttpRequest request = Engine::Http::PostForm(

@@ -18,7 +18,7 @@ constexpr Color kGold{1.0f, 0.78f, 0.16f, 1.0f};
 constexpr Color kGoldLight{1.0f, 0.9f, 0.45f, 1.0f};
 constexpr Color kGreen{0.3f, 0.85f, 0.35f, 1.0f};
 
-struct Entry {
+struct IconEntry {
   std::string_view name;
   VectorSprite icon;
 };
@@ -108,9 +108,9 @@ VectorSprite Coin() {
   return v;
 }
 
-const std::vector<Entry>& Table() {
-  static const std::vector<Entry> table = [] {
-    std::vector<Entry> t;
+const std::vector<IconEntry>& IconTable() {
+  static const std::vector<IconEntry> table = [] {
+    std::vector<IconEntry> t;
     t.push_back({"upgradeiconlength", Length()});
     t.push_back({"upgradeiconscale", Scale()});
     t.push_back({"upgradeiconincome", Income()});
@@ -125,14 +125,14 @@ const std::vector<Entry>& Table() {
 const VectorSprite* IconLibrary::Find(std::string_view sprite) {
   std::string lower(sprite);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const Entry& entry : Table())
+  for (const IconEntry& entry : IconTable())
     if (entry.name == lower) return &entry.icon;
   return nullptr;
 }
 
 std::vector<std::string_view> IconLibrary::Names() {
   std::vector<std::string_view> names;
-  for (const Entry& entry : Table()) names.push_back(entry.name);
+  for (const IconEntry& entry : IconTable()) names.push_back(entry.name);
   return names;
 }
 

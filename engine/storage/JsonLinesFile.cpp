@@ -13,7 +13,7 @@
 namespace Engine {
 namespace {
 
-std::string ErrorText(std::string_view what, const std::string& path, int error) {
+std::string JsonLinesErrorText(std::string_view what, const std::string& path, int error) {
   return std::string(what) + " " + path + ": " + std::strerror(error);
 }
 
@@ -25,24 +25,24 @@ bool MakeParent(const std::string& path, std::string* error) {
   struct stat info {};
   if (::stat(folder.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) return true;
-    *error = ErrorText("cannot create directory", folder, ENOTDIR);
+    *error = JsonLinesErrorText("cannot create directory", folder, ENOTDIR);
     return false;
   }
   for (size_t next = folder.find('/', 1); next != std::string::npos; next = folder.find('/', next + 1)) {
     const std::string parent = folder.substr(0, next);
     if (::mkdir(parent.c_str(), 0755) != 0 && errno != EEXIST) {
-      *error = ErrorText("cannot create directory", parent, errno);
+      *error = JsonLinesErrorText("cannot create directory", parent, errno);
       return false;
     }
   }
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    *error = ErrorText("cannot create directory", folder, errno);
+    *error = JsonLinesErrorText("cannot create directory", folder, errno);
     return false;
   }
   return true;
 }
 
-bool WriteAll(int fd, std::string_view text) {
+bool JsonLinesWriteAll(int fd, std::string_view text) {
   while (!text.empty()) {
     const ssize_t written = ::write(fd, text.data(), text.size());
     if (written < 0) {
@@ -59,7 +59,7 @@ bool WriteAll(int fd, std::string_view text) {
 int OpenRegular(const std::string& path, int flags, std::string* error) {
   const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0600);
   if (fd < 0) {
-    *error = ErrorText("cannot open", path, errno);
+    *error = JsonLinesErrorText("cannot open", path, errno);
     return -1;
   }
   struct stat info {};
@@ -117,7 +117,7 @@ bool JsonLinesFile::Append(std::string_view line) {
 bool JsonLinesFile::Write(std::string_view text, std::string* error) {
   const int fd = ::open(_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
   if (fd < 0) {
-    *error = ErrorText("cannot open", _path, errno);
+    *error = JsonLinesErrorText("cannot open", _path, errno);
     return false;
   }
   struct stat info {};
@@ -126,10 +126,10 @@ bool JsonLinesFile::Write(std::string_view text, std::string* error) {
     *error = "cannot write " + _path + ": not a regular file";
     return false;
   }
-  const bool written = WriteAll(fd, text);
+  const bool written = JsonLinesWriteAll(fd, text);
   const int writeError = errno;
   if (::close(fd) != 0 || !written) {
-    *error = ErrorText("cannot write", _path, written ? errno : writeError);
+    *error = JsonLinesErrorText("cannot write", _path, written ? errno : writeError);
     return false;
   }
   return true;
@@ -144,7 +144,7 @@ bool JsonLinesFile::Trim(size_t keepBytes, std::string* error) {
     const ssize_t got = ::read(in, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      *error = ErrorText("cannot read", _path, errno);
+      *error = JsonLinesErrorText("cannot read", _path, errno);
       ::close(in);
       return false;
     }
@@ -177,17 +177,17 @@ bool JsonLinesFile::Trim(size_t keepBytes, std::string* error) {
   const std::string temp = destination + ".tmp-" + std::to_string(::getpid());
   const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (out < 0) {
-    *error = ErrorText("cannot create", temp, errno);
+    *error = JsonLinesErrorText("cannot create", temp, errno);
     return false;
   }
-  const bool written = WriteAll(out, content);
+  const bool written = JsonLinesWriteAll(out, content);
   if (::close(out) != 0 || !written) {
-    *error = ErrorText("cannot write", temp, errno);
+    *error = JsonLinesErrorText("cannot write", temp, errno);
     ::unlink(temp.c_str());
     return false;
   }
   if (::rename(temp.c_str(), destination.c_str()) != 0) {
-    *error = ErrorText("cannot replace", destination, errno);
+    *error = JsonLinesErrorText("cannot replace", destination, errno);
     ::unlink(temp.c_str());
     return false;
   }

@@ -76,11 +76,11 @@ Vector2 PointerInput::LastPosition() {
 }
 
 int PointerInput::TouchesDown() {
-  return State().touchesDown;
+  return CurrentPointers().touchesDown;
 }
 
 int PointerInput::TakePeakTouches() {
-  PointerState& state = State();
+  PointerState& state = CurrentPointers();
   return std::exchange(state.peakTouches, state.touchesDown);
 }
 
