@@ -5,10 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -66,14 +65,23 @@ std::optional<std::string> ResourceStore::Resolve(std::string_view path) const {
 std::optional<std::string> ResourceStore::LoadText(std::string_view path) const {
   auto full = Resolve(path);
   if (!full) return std::nullopt;
-  std::ifstream in(*full, std::ios::binary);
-  if (!in) {
+  std::FILE* in = std::fopen(full->c_str(), "rb");
+  if (in == nullptr) {
     Debug::LogError("Resources: cannot read '" + *full + "': " + std::strerror(errno));
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string text;
+  char buffer[16384];
+  size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, got);
+  const bool failed = std::ferror(in) != 0;
+  const int error = errno;
+  std::fclose(in);
+  if (failed) {
+    Debug::LogError("Resources: cannot read '" + *full + "': " + std::strerror(error));
+    return std::nullopt;
+  }
+  return text;
 }
 
 std::vector<ResourceStore::TextAsset> ResourceStore::LoadAllText(std::string_view folder,

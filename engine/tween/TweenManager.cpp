@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <limits>
-#include <sstream>
 #include <utility>
 
 #include "engine/log/Debug.h"
@@ -795,11 +795,15 @@ int TweenManager::PlayingCount() const {
 // Diagnostics
 
 std::string TweenManager::Describe(const TweenSlot& slot) const {
-  std::ostringstream out;
-  out << (slot.IsSequence() ? "sequence #" : "tween #") << slot.serial;
-  if (!slot.id.empty()) out << " (id \"" << slot.id << "\")";
-  if (slot.target != nullptr) out << " on target " << slot.target;
-  return out.str();
+  std::string out = (slot.IsSequence() ? "sequence #" : "tween #") + std::to_string(slot.serial);
+  if (!slot.id.empty()) out += " (id \"" + slot.id + "\")";
+  if (slot.target != nullptr) {
+    char address[32];
+    std::snprintf(address, sizeof address, "%p", slot.target);
+    out += " on target ";
+    out += address;
+  }
+  return out;
 }
 
 void TweenManager::Warn(const TweenSlot& slot, std::string_view message) const {
