@@ -46,6 +46,8 @@ void Animator::SetRuntimeController(std::shared_ptr<const AnimatorController> co
   _behaviours.clear();
   _triggers.clear();
   _bindings.clear();
+  _trackClip.reset();
+  _trackBindings.clear();
   _pending.reset();
   _current = -1;
   _time = 0.0f;
@@ -210,6 +212,8 @@ void Animator::CallBehaviours(int state, const char* callback, F&& call) {
 void Animator::Bind() {
   _bound = true;
   _bindings.clear();
+  _trackClip.reset();
+  _trackBindings.clear();
   for (int i = 0; i < _controller->StateCount(); ++i) {
     const auto& clip = _controller->State(i).clip;
     if (!clip) continue;
@@ -252,6 +256,8 @@ void Animator::ApplyClip() {
   const AnimatorState* state = CurrentState();
   const AnimationClip* clip = state ? state->clip.get() : nullptr;
   const float clipTime = state && state->loop ? _time - std::floor(_time) : std::min(_time, 1.0f);
+  if (clip && (_trackClip.get() != clip || _trackBindings.size() != clip->Tracks().size()))
+    MapTracks(state->clip);
 
   for (Binding& binding : _bindings) {
     binding.offsetPosition = Vector3::Zero();
@@ -259,10 +265,11 @@ void Animator::ApplyClip() {
     binding.scaleFactor = Vector3::One();
   }
   if (clip) {
-    for (const ClipTrack& track : clip->Tracks()) {
-      auto it = std::find_if(_bindings.begin(), _bindings.end(),
-                             [&](const Binding& b) { return b.path == track.path; });
-      if (it == _bindings.end()) continue;  // a track added after binding
+    const std::vector<ClipTrack>& tracks = clip->Tracks();
+    for (size_t i = 0; i < tracks.size(); ++i) {
+      const ClipTrack& track = tracks[i];
+      if (_trackBindings[i] < 0) continue;  // a track added after binding
+      Binding* it = &_bindings[static_cast<size_t>(_trackBindings[i])];
       Vector3 value = track.curve.Evaluate(clipTime);
       switch (track.property) {
         case ClipProperty::Position:
@@ -283,6 +290,16 @@ void Animator::ApplyClip() {
     if (binding.position) target->SetLocalPosition(binding.restPosition + binding.offsetPosition);
     if (binding.rotation) target->SetLocalRotation(binding.restRotation * binding.offsetRotation);
     if (binding.scale) target->SetLocalScale(Vector3::Scale(binding.restScale, binding.scaleFactor));
+  }
+}
+
+void Animator::MapTracks(const std::shared_ptr<const AnimationClip>& clip) {
+  _trackClip = clip;
+  _trackBindings.clear();
+  for (const ClipTrack& track : clip->Tracks()) {
+    auto it = std::find_if(_bindings.begin(), _bindings.end(),
+                           [&](const Binding& b) { return b.path == track.path; });
+    _trackBindings.push_back(it == _bindings.end() ? -1 : static_cast<int>(it - _bindings.begin()));
   }
 }
 

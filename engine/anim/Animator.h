@@ -102,6 +102,7 @@ class Animator : public Behaviour {
   void Fire(int transitionIndex);
   void SwitchTo(int state, float normalizedTime);
   void Bind();
+  void MapTracks(const std::shared_ptr<const AnimationClip>& clip);
   void ApplyClip();
   const AnimatorState* CurrentState() const;
   std::string Describe() const;
@@ -112,6 +113,10 @@ class Animator : public Behaviour {
   std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> _behaviours;
   std::vector<std::string> _triggers;
   std::vector<Binding> _bindings;
+  // The binding each track of _trackClip drives (-1: none), found by path once per clip instead of
+  // on every frame; the clip is held so that its address cannot come back as another clip's.
+  std::shared_ptr<const AnimationClip> _trackClip;
+  std::vector<int> _trackBindings;
   std::optional<PendingPlay> _pending;
   int _current = -1;
   float _time = 0.0f;

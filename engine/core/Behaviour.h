@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <cstddef>
 #include <string_view>
 
@@ -45,15 +47,21 @@ class Behaviour : public Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
  private:
   friend class Scene;
   friend class GameObject;
+
+  // The per-frame notifications. The base versions do nothing and say so, and the scene stops calling
+  // a behaviour's notification once its base version ran: a crowd of behaviours that only animate or
+  // collide costs no call per frame. Private, so that an override cannot call them (which would stop
+  // its own notification).
+  enum BaseCallback : uint8_t { BaseFixedUpdate = 1, BaseUpdate = 2, BaseLateUpdate = 4 };
+  virtual void FixedUpdate() { _baseCallbacks |= BaseFixedUpdate; }
+  virtual void Update() { _baseCallbacks |= BaseUpdate; }
+  virtual void LateUpdate() { _baseCallbacks |= BaseLateUpdate; }
 
   enum class EnableState { Disabled, Enabling, Enabled };
 
@@ -63,6 +71,7 @@ class Behaviour : public Component {
   bool _startQueued = false;
   EnableState _enableState = EnableState::Disabled;
   size_t _sceneSlot = ~size_t{0};  // index in the scene's list of behaviours
+  uint8_t _baseCallbacks = 0;      // BaseCallback bits: the base notifications that have run
 };
 
 }  // namespace Engine

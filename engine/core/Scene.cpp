@@ -204,33 +204,40 @@ bool Scene::Updating(const Behaviour& behaviour) {
 void Scene::Refresh(Behaviour& behaviour) {
   const size_t slot = behaviour._sceneSlot;
   if (slot < _behaviours.size() && _behaviours[slot] == &behaviour)
-    _updating[slot] = Updating(behaviour) ? 1 : 0;
+    _updating[slot] =
+        static_cast<uint8_t>((_updating[slot] & ~Updated) | (Updating(behaviour) ? Updated : 0));
 }
 
 void Scene::FixedUpdate() {
   size_t count = _behaviours.size();
   for (size_t i = 0; i < count; ++i) {
-    if (!_updating[i]) continue;
+    if ((_updating[i] & (Updated | SkipFixedUpdate)) != Updated) continue;
     Behaviour* b = _behaviours[i];
-    if (Updating(*b)) CallbackGuard::Run(*b, "FixedUpdate", [&] { b->FixedUpdate(); });
+    if (!Updating(*b)) continue;
+    CallbackGuard::Run(*b, "FixedUpdate", [&] { b->FixedUpdate(); });
+    if (b->_baseCallbacks & Behaviour::BaseFixedUpdate) _updating[i] |= SkipFixedUpdate;
   }
 }
 
 void Scene::Update() {
   size_t count = _behaviours.size();
   for (size_t i = 0; i < count; ++i) {
-    if (!_updating[i]) continue;
+    if ((_updating[i] & (Updated | SkipUpdate)) != Updated) continue;
     Behaviour* b = _behaviours[i];
-    if (Updating(*b)) CallbackGuard::Run(*b, "Update", [&] { b->Update(); });
+    if (!Updating(*b)) continue;
+    CallbackGuard::Run(*b, "Update", [&] { b->Update(); });
+    if (b->_baseCallbacks & Behaviour::BaseUpdate) _updating[i] |= SkipUpdate;
   }
 }
 
 void Scene::LateUpdate() {
   size_t count = _behaviours.size();
   for (size_t i = 0; i < count; ++i) {
-    if (!_updating[i]) continue;
+    if ((_updating[i] & (Updated | SkipLateUpdate)) != Updated) continue;
     Behaviour* b = _behaviours[i];
-    if (Updating(*b)) CallbackGuard::Run(*b, "LateUpdate", [&] { b->LateUpdate(); });
+    if (!Updating(*b)) continue;
+    CallbackGuard::Run(*b, "LateUpdate", [&] { b->LateUpdate(); });
+    if (b->_baseCallbacks & Behaviour::BaseLateUpdate) _updating[i] |= SkipLateUpdate;
   }
 }
 
@@ -312,20 +319,23 @@ void Scene::ProcessDestroys() {
     }
   }
   if (_finished.empty()) return;
-  // Free the memory in one pass: components first (their objects may survive), then objects.
-  for (auto& go : _objects) {
-    if (_finished.count(go.get())) continue;
-    std::erase_if(go->_components,
+  // Free the memory: components first (their objects may survive), then objects.
+  for (GameObject* owner : _finishedOwners) {
+    if (_finished.count(owner)) continue;  // freed whole below
+    std::erase_if(owner->_components,
                   [&](const std::unique_ptr<Component>& c) { return _finished.count(c.get()) > 0; });
   }
+  _finishedOwners.clear();
   // Finished behaviours leave holes, closed once they are half the list: closing them renumbers the
   // survivors, which would otherwise touch every behaviour on every frame that destroys something.
-  for (size_t i = 0; i < _behaviours.size(); ++i) {
-    if (_behaviours[i] == nullptr || _finished.count(_behaviours[i]) == 0) continue;
-    _behaviours[i] = nullptr;
-    _updating[i] = 0;
+  for (Behaviour* behaviour : _finishedBehaviours) {
+    const size_t slot = behaviour->_sceneSlot;
+    if (slot >= _behaviours.size() || _behaviours[slot] != behaviour) continue;  // listed twice
+    _behaviours[slot] = nullptr;
+    _updating[slot] = 0;
     ++_vacantBehaviours;
   }
+  _finishedBehaviours.clear();
   if (2 * _vacantBehaviours > _behaviours.size()) {
     size_t kept = 0;
     for (size_t i = 0; i < _behaviours.size(); ++i) {
@@ -385,8 +395,10 @@ void Scene::FinishComponent(Component& component) {
     StopRoutines(*behaviour);
     if (behaviour->_awoken) CallbackGuard::Run(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
     StopRoutines(*behaviour);
+    _finishedBehaviours.push_back(behaviour);
   }
   _finished.insert(&component);
+  _finishedOwners.push_back(&component.gameObject());
   component.Expire();
 }
 
@@ -398,6 +410,8 @@ void Scene::DestroyEverything() {
     ProcessDestroys();
   }
   _objects.clear();
+  _finishedOwners.clear();
+  _finishedBehaviours.clear();
   _behaviours.clear();
   _updating.clear();
   _vacantBehaviours = 0;

@@ -123,14 +123,20 @@ class Scene {
   Context& _context;
   std::vector<std::unique_ptr<GameObject>> _objects;
   std::vector<Behaviour*> _behaviours;  // in attach order; null where one was destroyed
-  // Per entry of _behaviours, whether it is updated (Updating): the frame's loops read this dense list
-  // and touch only the behaviours they call.
+  // Per entry of _behaviours, whether it is updated (Updating) and which of its per-frame notifications
+  // are the base ones that do nothing: the frame's loops read this dense list and touch only the
+  // behaviours they call.
+  enum UpdateFlag : uint8_t { Updated = 1, SkipFixedUpdate = 2, SkipUpdate = 4, SkipLateUpdate = 8 };
   std::vector<uint8_t> _updating;
   size_t _vacantBehaviours = 0;
   std::vector<Behaviour*> _pendingStarts;
   std::vector<Object*> _destroyQueue;
   std::vector<GameObject*> _constructed;
   std::unordered_set<const Object*> _finished;
+  // What the next ProcessDestroys must tidy: the owners of finished components and the finished
+  // behaviours, so that a frame destroying a few objects does not walk every object of the scene.
+  std::vector<GameObject*> _finishedOwners;
+  std::vector<Behaviour*> _finishedBehaviours;
   int _constructionDepth = 0;
 };
 

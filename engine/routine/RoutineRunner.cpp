@@ -31,6 +31,7 @@ RoutineHandle RoutineRunner::Start(Routine routine, const void* host) {
   state->host = host;
   state->id = _nextId++;
   _routines.push_back(state);
+  ++_entriesByHost[host];
   RoutineHandle handle{state};
   Advance(*state);
   return handle;
@@ -185,16 +186,21 @@ void RoutineRunner::Stop(const RoutineHandle& handle) {
 }
 
 void RoutineRunner::StopAll(const void* host) {
+  if (_entriesByHost.find(host) == _entriesByHost.end()) return;
+  // Stopping may start or stop other routines (and grow the list): hold each matching state.
   for (size_t i = 0; i < _routines.size(); ++i) {
+    if (_routines[i]->host != host) continue;
     std::shared_ptr<RoutineState> state = _routines[i];
-    if (state->host == host) RequestStop(*state);
+    RequestStop(*state);
   }
 }
 
 void RoutineRunner::StopNamed(const void* host, std::string_view name) {
+  if (_entriesByHost.find(host) == _entriesByHost.end()) return;
   for (size_t i = 0; i < _routines.size(); ++i) {
+    if (_routines[i]->host != host || _routines[i]->name != name) continue;
     std::shared_ptr<RoutineState> state = _routines[i];
-    if (state->host == host && state->name == name) RequestStop(*state);
+    RequestStop(*state);
   }
 }
 
@@ -208,18 +214,24 @@ void RoutineRunner::StopEverything() {
 void RoutineRunner::Compact() {
   if (_tickDepth > 0) return;
   _routines.erase(std::remove_if(_routines.begin(), _routines.end(),
-                                 [](const std::shared_ptr<RoutineState>& s) { return s->finished; }),
+                                 [this](const std::shared_ptr<RoutineState>& s) {
+                                   if (!s->finished) return false;
+                                   auto entry = _entriesByHost.find(s->host);
+                                   if (entry != _entriesByHost.end() && --entry->second == 0)
+                                     _entriesByHost.erase(entry);
+                                   return true;
+                                 }),
                   _routines.end());
 }
 
 size_t RoutineRunner::RunningCount() const {
-  return static_cast<size_t>(std::count_if(_routines.begin(), _routines.end(),
-                                           [](const auto& s) { return !s->finished; }));
+  return static_cast<size_t>(
+      std::count_if(_routines.begin(), _routines.end(), [](const auto& s) { return !s->finished; }));
 }
 
 size_t RoutineRunner::RunningCount(const void* host) const {
-  return static_cast<size_t>(std::count_if(_routines.begin(), _routines.end(),
-                                           [host](const auto& s) { return !s->finished && s->host == host; }));
+  return static_cast<size_t>(std::count_if(
+      _routines.begin(), _routines.end(), [host](const auto& s) { return !s->finished && s->host == host; }));
 }
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/routine/Routine.h"
@@ -52,6 +53,9 @@ class RoutineRunner {
 
   const TimeState& _time;
   std::vector<std::shared_ptr<RoutineState>> _routines;
+  // Entries of _routines per host, finished ones included until compacted: stopping a host that has
+  // none (most destroyed behaviours) costs one look-up instead of a pass over every routine.
+  std::unordered_map<const void*, size_t> _entriesByHost;
   uint64_t _nextId = 1;
   int _tickDepth = 0;
 };

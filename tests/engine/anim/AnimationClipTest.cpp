@@ -125,6 +125,25 @@ TEST_F(ClipPlaybackTest, StateWithoutTheTracksPutsTheRestPoseBack) {
   EXPECT_NEAR(heroTransform->LocalEulerAngles().y, 10.0f, 1e-3f);
 }
 
+// Each state's tracks find their objects again when the state changes, and a track added to the
+// playing clip on an object it already moves takes effect.
+TEST_F(ClipPlaybackTest, TracksDriveTheirOwnObjectsAcrossStateChangesAndAddedTracks) {
+  animator->Play("Bob");
+  world.Step(2);  // time 0.5
+  ExpectNear(modelTransform->LocalPosition(), {0.0f, 1.0f, 2.0f});
+  animator->Play("Spin");
+  world.Step(2);  // a quarter turn's half
+  EXPECT_NEAR(heroTransform->LocalEulerAngles().y, 10.0f + 45.0f, 1e-3f);
+  ExpectNear(modelTransform->LocalPosition(), {0.0f, 1.0f, 0.0f});
+  auto bob = std::const_pointer_cast<AnimationClip>(controller->State(1).clip);
+  bob->AddTrack("Body/Model", ClipProperty::Position,
+                Vector3Curve({{0.0f, Vector3::Zero()}, {1.0f, {8.0f, 0.0f, 0.0f}}}));
+  animator->Play("Bob");
+  world.Step(2);  // time 0.5 again: both position tracks add up
+  ExpectNear(modelTransform->LocalPosition(), {4.0f, 1.0f, 2.0f});
+  EXPECT_NEAR(heroTransform->LocalEulerAngles().y, 10.0f, 1e-3f);
+}
+
 TEST(ClipBindingTest, TrackOnAMissingChildIsReportedAndTheRestStillPlays) {
   auto clip = std::make_shared<AnimationClip>("Wave");
   clip->AddTrack("Arm", ClipProperty::Position,

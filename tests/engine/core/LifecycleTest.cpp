@@ -155,6 +155,57 @@ TEST_F(LifecycleTest, UpdateOrderSurvivesDestroyingMostBehaviours) {
   EXPECT_EQ(journal, (Journal{"r5.OnEnable", "r1.Update", "r5.Update", "r8.Update", "late.Update"}));
 }
 
+namespace {
+// Overrides no per-frame notification: the scene stops calling the base ones after their first run.
+struct Idle : Engine::Behaviour {};
+// Counts each per-frame notification it gets.
+struct Counter : Engine::Behaviour {
+  int fixed = 0, updates = 0, lates = 0;
+  void FixedUpdate() override { ++fixed; }
+  void Update() override { ++updates; }
+  void LateUpdate() override { ++lates; }
+};
+// Overrides only Update, through a class of its own in between.
+struct UpdatesOnly : Engine::Behaviour {
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+struct DerivedUpdatesOnly : UpdatesOnly {};
+}  // namespace
+
+// Skipping behaviours that do not override a notification must follow each behaviour, not its slot:
+// destroying the idle ones closes the holes and moves the counters into slots the idle ones had.
+TEST_F(LifecycleTest, BehavioursWithoutPerFrameNotificationsNeverHideTheOnesThatHaveThem) {
+  std::vector<Idle*> idle;
+  std::vector<Counter*> counters;
+  std::vector<DerivedUpdatesOnly*> partial;
+  for (int i = 0; i < 6; ++i) {
+    idle.push_back(&world.scene().CreateGameObject("idle").AddComponent<Idle>());
+    counters.push_back(&world.scene().CreateGameObject("counter").AddComponent<Counter>());
+    partial.push_back(&world.scene().CreateGameObject("partial").AddComponent<DerivedUpdatesOnly>());
+  }
+  world.Step(2, 0.02);  // one fixed step per frame
+  for (Idle* i : idle) Engine::Destroy(i->gameObject());
+  for (size_t i = 0; i < 4; ++i) Engine::Destroy(partial[i]->gameObject());  // more than half: compacted
+  world.Step(1, 0.02);
+  counters[0]->SetEnabled(false);
+  world.Step(1, 0.02);
+  counters[0]->SetEnabled(true);
+  auto& late = world.scene().CreateGameObject("late").AddComponent<Counter>();
+  world.Step(3, 0.02);
+  EXPECT_EQ(counters[0]->updates, 6);
+  for (size_t i = 1; i < counters.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(counters[i]->fixed, 7);
+    EXPECT_EQ(counters[i]->updates, 7);
+    EXPECT_EQ(counters[i]->lates, 7);
+  }
+  for (size_t i = 4; i < partial.size(); ++i) EXPECT_EQ(partial[i]->updates, 7);
+  EXPECT_EQ(late.fixed, 3);
+  EXPECT_EQ(late.updates, 3);
+  EXPECT_EQ(late.lates, 3);
+}
+
 // Destruction waits for the end of the frame, but an object whose destruction was asked for gets
 // no further updates in that frame.
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {

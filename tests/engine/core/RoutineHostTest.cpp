@@ -117,6 +117,34 @@ TEST_F(RoutineHostTest, HostDestroyedStopsItsRoutines) {
   EXPECT_FALSE(h.IsRunning());
 }
 
+// Stopping a host looks only at hosts known to have routines: the bookkeeping must follow routines
+// that ended and were tidied away, and a host that starts again after that.
+TEST_F(RoutineHostTest, StopAllCoroutinesStopsRoutinesStartedAfterEarlierOnesEnded) {
+  Host& other = world.scene().CreateGameObject("other").AddComponent<Host>();
+  std::vector<std::string> slow;
+  RoutineHandle waiting = host.StartCoroutine(WaitSeconds(&slow, 10.0f, false));
+  host.StartCoroutine(Steps(&out, Wait::NextFrame));
+  world.Step(3);  // the short one ended and was tidied away; the slow one still waits
+  ASSERT_EQ(out.back(), "end");
+  host.StopAllCoroutines();
+  EXPECT_FALSE(waiting.IsRunning());
+  out.clear();
+  RoutineHandle again = host.StartCoroutine(Steps(&out, Wait::NextFrame));
+  std::vector<std::string> elsewhere;
+  RoutineHandle others = other.StartCoroutine(Steps(&elsewhere, Wait::NextFrame));
+  host.StopAllCoroutines();
+  world.Step(3);
+  EXPECT_EQ(out, (std::vector<std::string>{"begin"}));
+  EXPECT_FALSE(again.IsRunning());
+  EXPECT_EQ(elsewhere.back(), "end");
+  host.StopCoroutine("none");  // a host with nothing left
+  RoutineHandle third = host.StartCoroutine(Steps(&out, Wait::NextFrame));
+  Engine::Destroy(host.gameObject());
+  world.Step(2);  // its step in the frame of the destroy, then no more
+  EXPECT_FALSE(third.IsRunning());
+  EXPECT_EQ(out, (std::vector<std::string>{"begin", "begin", "after first wait"}));
+}
+
 TEST_F(RoutineHostTest, ANamedRoutineHeldByReferenceLivesOnPastItsStatement) {
   auto&& named = Steps(&out, Wait::NextFrame).Named("steps");
   RoutineHandle h = host.StartCoroutine(std::move(named));
