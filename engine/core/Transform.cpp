@@ -56,7 +56,13 @@ void Transform::SetLocalPositionAndRotation(Vector3 position, Quaternion rotatio
 const Matrix4x4& Transform::LocalToWorldMatrix() const {
   if (_worldDirty) {
     Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
-    _localToWorld = _parent ? _parent->LocalToWorldMatrix() * local : local;
+    if (_parent) {
+      _localToWorld = _parent->LocalToWorldMatrix() * local;
+      _worldRotation = _parent->_worldRotation * _localRotation;
+    } else {
+      _localToWorld = local;
+      _worldRotation = _localRotation;
+    }
     _worldDirty = false;
   }
   return _localToWorld;
@@ -76,7 +82,8 @@ void Transform::SetPosition(Vector3 position) {
 }
 
 Quaternion Transform::Rotation() const {
-  return _parent ? _parent->Rotation() * _localRotation : _localRotation;
+  LocalToWorldMatrix();
+  return _worldRotation;
 }
 
 void Transform::SetRotation(Quaternion rotation) {
@@ -174,6 +181,8 @@ void Transform::DetachFromParent() {
   auto& siblings = _parent->_children;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   _parent = nullptr;
+  _worldDirty = false;  // the subtree's world values were the old parent's
+  MarkWorldDirty();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {

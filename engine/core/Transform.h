@@ -97,7 +97,9 @@ class Transform : public Component {
   Vector3 _localScale = Vector3::One();
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
+  // World matrix and rotation, cleaned together (a child is cleaned only through its parent).
   mutable Matrix4x4 _localToWorld = Matrix4x4::Identity();
+  mutable Quaternion _worldRotation = Quaternion::Identity();
   mutable bool _worldDirty = true;
 };
 

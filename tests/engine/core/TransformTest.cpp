@@ -43,6 +43,30 @@ TEST_F(TransformTest, WorldValuesComposeThroughTheParentChain) {
   ExpectNear(child.Position(), Vector3(2, 5, 0));
 }
 
+// World rotations are kept between changes: each read after a change anywhere above must match the
+// product of the local rotations along the chain as it now is.
+TEST_F(TransformTest, WorldRotationFollowsEveryChangeAbove) {
+  Transform& top = Make("top");
+  Transform& middle = Make("middle", &top);
+  Transform& leaf = Make("leaf", &middle);
+  Transform& elsewhere = Make("elsewhere");
+  top.SetLocalRotation(Quaternion::Euler(0, 30, 0));
+  middle.SetLocalRotation(Quaternion::Euler(20, 0, 0));
+  leaf.SetLocalRotation(Quaternion::Euler(0, 0, 10));
+  elsewhere.SetLocalRotation(Quaternion::Euler(0, -45, 0));
+  auto expectForward = [&](Quaternion expected) {
+    ExpectNear(leaf.Forward(), expected * Vector3(0, 0, 1));
+    ExpectNear(leaf.Rotation() * Vector3(0, 1, 0), expected * Vector3(0, 1, 0));
+  };
+  expectForward(top.LocalRotation() * middle.LocalRotation() * leaf.LocalRotation());
+  top.SetLocalRotation(Quaternion::Euler(0, 120, 0));  // two levels up, after a read
+  expectForward(top.LocalRotation() * middle.LocalRotation() * leaf.LocalRotation());
+  middle.SetParent(&elsewhere, false);
+  expectForward(elsewhere.LocalRotation() * middle.LocalRotation() * leaf.LocalRotation());
+  middle.SetParent(nullptr, false);
+  expectForward(middle.LocalRotation() * leaf.LocalRotation());
+}
+
 TEST_F(TransformTest, SetParentKeepsTheWorldPoseOrTheLocalValues) {
   Transform& parent = Make("parent");
   parent.SetPosition(Vector3(10, 0, 0));
