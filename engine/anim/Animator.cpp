@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/log/Debug.h"
 #include "engine/time/Time.h"
 
@@ -46,6 +47,7 @@ void Animator::SetRuntimeController(std::shared_ptr<const AnimatorController> co
   _behaviours.clear();
   _triggers.clear();
   _bindings.clear();
+  _checkedGeneration = ~uint64_t{0};
   _trackClip.reset();
   _trackBindings.clear();
   _pending.reset();
@@ -212,6 +214,7 @@ void Animator::CallBehaviours(int state, const char* callback, F&& call) {
 void Animator::Bind() {
   _bound = true;
   _bindings.clear();
+  _checkedGeneration = ~uint64_t{0};
   _trackClip.reset();
   _trackBindings.clear();
   for (int i = 0; i < _controller->StateCount(); ++i) {
@@ -284,8 +287,13 @@ void Animator::ApplyClip() {
       }
     }
   }
+  const uint64_t generation = gameObject().scene().FreeGeneration();
+  if (generation != _checkedGeneration) {
+    for (Binding& binding : _bindings) binding.live = binding.target.Get();
+    _checkedGeneration = generation;
+  }
   for (const Binding& binding : _bindings) {
-    Transform* target = binding.target.Get();
+    Transform* target = binding.live;
     if (!target) continue;
     if (binding.position) target->SetLocalPosition(binding.restPosition + binding.offsetPosition);
     if (binding.rotation) target->SetLocalRotation(binding.restRotation * binding.offsetRotation);

@@ -80,6 +80,7 @@ class Animator : public Behaviour {
   struct Binding {
     std::string path;
     Ref<Transform> target;
+    Transform* live = nullptr;  // target as of _checkedGeneration
     Vector3 restPosition;
     Quaternion restRotation;
     Vector3 restScale;
@@ -117,6 +118,9 @@ class Animator : public Behaviour {
   // on every frame; the clip is held so that its address cannot come back as another clip's.
   std::shared_ptr<const AnimationClip> _trackClip;
   std::vector<int> _trackBindings;
+  // The scene's free generation when the bindings' targets were last checked: reading each Ref's life
+  // token every frame is a cache miss per animated object in a large crowd.
+  uint64_t _checkedGeneration = ~uint64_t{0};
   std::optional<PendingPlay> _pending;
   int _current = -1;
   float _time = 0.0f;

@@ -319,6 +319,7 @@ void Scene::ProcessDestroys() {
     }
   }
   if (_finished.empty()) return;
+  ++_freeGeneration;
   // Free the memory: components first (their objects may survive), then objects.
   for (GameObject* owner : _finishedOwners) {
     if (_finished.count(owner)) continue;  // freed whole below
@@ -409,6 +410,7 @@ void Scene::DestroyEverything() {
     }
     ProcessDestroys();
   }
+  ++_freeGeneration;
   _objects.clear();
   _finishedOwners.clear();
   _finishedBehaviours.clear();

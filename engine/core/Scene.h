@@ -78,6 +78,9 @@ class Scene {
   // it is large enough.
   void RootObjects(std::vector<GameObject*>& roots) const;
   size_t ObjectCount() const { return _objects.size(); }
+  // Changes whenever objects or components of this scene are freed: a raw pointer checked through its
+  // Ref while this stayed the same still points at a live object.
+  uint64_t FreeGeneration() const { return _freeGeneration; }
   Context& context() const { return _context; }
 
   // Frame phases, called by the context in its documented order.
@@ -137,6 +140,7 @@ class Scene {
   // behaviours, so that a frame destroying a few objects does not walk every object of the scene.
   std::vector<GameObject*> _finishedOwners;
   std::vector<Behaviour*> _finishedBehaviours;
+  uint64_t _freeGeneration = 0;
   int _constructionDepth = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/anim/Vector3Curve.h"
+#include "engine/core/Objects.h"
 #include "engine/log/LogCapture.h"
 #include "tests/engine/anim/AnimTestSupport.h"
 
@@ -142,6 +143,21 @@ TEST_F(ClipPlaybackTest, TracksDriveTheirOwnObjectsAcrossStateChangesAndAddedTra
   world.Step(2);  // time 0.5 again: both position tracks add up
   ExpectNear(modelTransform->LocalPosition(), {4.0f, 1.0f, 2.0f});
   EXPECT_NEAR(heroTransform->LocalEulerAngles().y, 10.0f, 1e-3f);
+}
+
+// The animator keeps plain pointers to its bound objects between frees; a bound child destroyed
+// while its clip plays must never be written again (the sanitizer build sees any write).
+TEST_F(ClipPlaybackTest, ABoundChildDestroyedWhilePlayingIsLeftAloneAndTheRestPlaysOn) {
+  animator->Play("Bob");
+  world.Step(1);
+  Engine::Destroy(modelTransform->gameObject());
+  world.Step(2);
+  animator->Play("Spin");
+  world.Step(2);
+  EXPECT_NEAR(heroTransform->LocalEulerAngles().y, 10.0f + 45.0f, 1e-3f);
+  animator->Play("Bob");
+  world.Step(2);
+  EXPECT_EQ(heroTransform->Find("Body/Model"), nullptr);
 }
 
 TEST(ClipBindingTest, TrackOnAMissingChildIsReportedAndTheRestStillPlays) {
