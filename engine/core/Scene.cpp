@@ -320,15 +320,9 @@ void Scene::ProcessDestroys() {
   }
   if (_finished.empty()) return;
   ++_freeGeneration;
-  // Free the memory: components first (their objects may survive), then objects.
-  for (GameObject* owner : _finishedOwners) {
-    if (_finished.count(owner)) continue;  // freed whole below
-    std::erase_if(owner->_components,
-                  [&](const std::unique_ptr<Component>& c) { return _finished.count(c.get()) > 0; });
-  }
-  _finishedOwners.clear();
-  // Finished behaviours leave holes, closed once they are half the list: closing them renumbers the
-  // survivors, which would otherwise touch every behaviour on every frame that destroys something.
+  // Finished behaviours leave holes (marked while they are still allocated), closed once they are half
+  // the list: closing them renumbers the survivors, which would otherwise touch every behaviour on every
+  // frame that destroys something.
   for (Behaviour* behaviour : _finishedBehaviours) {
     const size_t slot = behaviour->_sceneSlot;
     if (slot >= _behaviours.size() || _behaviours[slot] != behaviour) continue;  // listed twice
@@ -337,6 +331,13 @@ void Scene::ProcessDestroys() {
     ++_vacantBehaviours;
   }
   _finishedBehaviours.clear();
+  // Free the memory: components first (their objects may survive), then objects.
+  for (GameObject* owner : _finishedOwners) {
+    if (_finished.count(owner)) continue;  // freed whole below
+    std::erase_if(owner->_components,
+                  [&](const std::unique_ptr<Component>& c) { return _finished.count(c.get()) > 0; });
+  }
+  _finishedOwners.clear();
   if (2 * _vacantBehaviours > _behaviours.size()) {
     size_t kept = 0;
     for (size_t i = 0; i < _behaviours.size(); ++i) {
