@@ -35,6 +35,15 @@ std::string ZelTqHelper::Shorten(std::string_view identifier) {
   return std::string(identifier.substr(0, 4)) + "…" + std::string(identifier.substr(identifier.size() - 2));
 }
 
+std::string ZelTqHelper::ShortenEach(std::string text, int64_t id) {
+  if (id == 0) return text;
+  const std::string digits = std::to_string(id);
+  const std::string shortened = Shorten(digits);
+  for (size_t at = text.find(digits); at != std::string::npos; at = text.find(digits, at + shortened.size()))
+    text.replace(at, digits.size(), shortened);
+  return text;
+}
+
 int32_t ZelTqHelper::ClampToInt32(double value) {
   if (std::isnan(value)) return 0;
   if (value <= static_cast<double>(INT32_MIN)) return INT32_MIN;

@@ -21,6 +21,8 @@ class ZelTqHelper {
   static std::string Shorten(std::string_view identifier);
   // A response text cut for logs, so a huge answer does not flood them.
   static std::string Clip(std::string_view text);
+  // The text with every occurrence of the id's digits shortened as Shorten does; 0 leaves it as it is.
+  static std::string ShortenEach(std::string text, int64_t id);
 
   // A floating value as an int32 without overflow: truncated toward zero, clamped to the int32 range,
   // and 0 for NaN.

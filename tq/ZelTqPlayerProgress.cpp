@@ -65,16 +65,6 @@ std::optional<std::vector<PlayerProgress>> ParseRecords(const std::string& text,
   return records;
 }
 
-// The text with the player id cut down (ids are shortened in logs).
-std::string ForLog(std::string text) {
-  if (ZelTq::PlayerId == 0) return text;
-  const std::string id = std::to_string(ZelTq::PlayerId);
-  const std::string shortened = ZelTqHelper::Shorten(id);
-  for (size_t at = text.find(id); at != std::string::npos; at = text.find(id, at + shortened.size()))
-    text.replace(at, id.size(), shortened);
-  return text;
-}
-
 std::vector<PlayerProgress>::iterator FindByKey(std::vector<PlayerProgress>& records,
                                                 const std::string& key) {
   return std::find_if(records.begin(), records.end(),
@@ -351,7 +341,7 @@ Engine::Routine ZelTqPlayerProgress::SendProgressRoutine() {
     const bool tryAgain = !result || (code != nullptr && code->IsInteger() && code->AsInteger() == -1);
     const std::string rejected =
         "UpdatePlayerProgress REJECTED! responseCode: " + std::to_string(response.status) +
-        " errorCode: " + ForLog(ZelTqHelper::Clip(response.body));
+        " errorCode: " + ZelTqHelper::ShortenEach(ZelTqHelper::Clip(response.body), ZelTq::PlayerId);
     if (tryAgain) {
       self->Log.Error(rejected);
       self->StoreFinalized();

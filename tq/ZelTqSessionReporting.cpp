@@ -30,33 +30,10 @@ constexpr const char* NotifyRoutineKey = "ZelTqSessionReporting.NotifyServerWith
 constexpr const char* NotInitialized = "Zelko TQ is NOT initialized yet!";
 constexpr const char* DurationTooLow = "Duration can NOT be lower than 1!";
 
-// Truncated toward zero, held within a 32-bit integer; not-a-number counts as 0.
-int32_t TruncateToInt32(double value) {
-  if (!std::isfinite(value)) {
-    if (std::isnan(value)) return 0;
-    return value > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
-  }
-  const double truncated = std::trunc(value);
-  if (truncated >= static_cast<double>(std::numeric_limits<int32_t>::max()))
-    return std::numeric_limits<int32_t>::max();
-  if (truncated <= static_cast<double>(std::numeric_limits<int32_t>::min()))
-    return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(truncated);
-}
-
-// The text with the player id cut down (ids are shortened in logs).
-std::string SessionForLog(std::string text) {
-  if (ZelTq::PlayerId == 0) return text;
-  const std::string id = std::to_string(ZelTq::PlayerId);
-  const std::string shortened = ZelTqHelper::Shorten(id);
-  for (size_t at = text.find(id); at != std::string::npos; at = text.find(id, at + shortened.size()))
-    text.replace(at, id.size(), shortened);
-  return text;
-}
-
 std::string Failed(const char* name, const Engine::HttpResponse& response) {
   return std::string(name) + " FAILED!\nresponseCode: " + std::to_string(response.status) +
-         "\nerror: " + response.error + "\ntext: " + SessionForLog(ZelTqHelper::Clip(response.body));
+         "\nerror: " + response.error +
+         "\ntext: " + ZelTqHelper::ShortenEach(ZelTqHelper::Clip(response.body), ZelTq::PlayerId);
 }
 
 }  // namespace
@@ -161,9 +138,10 @@ void ZelTqSessionReporting::ReportLegacy() {
   form.AddField("rewardedWatched", std::to_string(_rewardedCountInCurrentSession));
   form.AddField("interstitialWatched", std::to_string(_interstitialCountInCurrentSession));
   form.AddField("bannerWatched", std::to_string(_bannerCountInCurrentSession));
-  form.AddField("estBannerRevenue", std::to_string(TruncateToInt32(_estimatedBannerRevenue)));
-  form.AddField("estInterstitialRevenue", std::to_string(TruncateToInt32(_estimatedInterstitialRevenue)));
-  form.AddField("estRewardedRevenue", std::to_string(TruncateToInt32(_estimatedRewardedRevenue)));
+  form.AddField("estBannerRevenue", std::to_string(ZelTqHelper::ClampToInt32(_estimatedBannerRevenue)));
+  form.AddField("estInterstitialRevenue",
+                std::to_string(ZelTqHelper::ClampToInt32(_estimatedInterstitialRevenue)));
+  form.AddField("estRewardedRevenue", std::to_string(ZelTqHelper::ClampToInt32(_estimatedRewardedRevenue)));
   // Not awaited and never read; the routine only keeps the request alive until it is done.
   Engine::HttpRequest request =
       Engine::Http::PostForm(ZelTqEndpoints::Url(ZelTqEndpoints::UpdateSession), form, 0.0);
@@ -248,7 +226,7 @@ Engine::Routine ZelTqSessionReporting::SendSessionData(std::vector<SentSessionDa
   // sends the same entry again, which the service stores once, instead of making a second one from
   // a duration it had not yet seen reset.
   Prefs::Save();
-  _log.Debug("Sending Session Data:\n" + SessionForLog(sessionData));
+  _log.Debug("Sending Session Data:\n" + ZelTqHelper::ShortenEach(sessionData, ZelTq::PlayerId));
   Engine::HttpForm form = ZelTq::CreateRequest();
   form.AddField("playerId", std::to_string(ZelTq::PlayerId));
   form.AddField("sessionData", sessionData);
@@ -339,7 +317,8 @@ Engine::Routine ZelTqSessionReporting::NotifyServerRoutine() {
     }
     const std::string keys = Prefs::GetString(UpdatedSessionDataKeysKey);
     if (keys.empty()) co_return;
-    self->_log.Debug("Sending UpdateSessionDataSuccess with: " + SessionForLog(keys));
+    self->_log.Debug("Sending UpdateSessionDataSuccess with: " +
+                     ZelTqHelper::ShortenEach(keys, ZelTq::PlayerId));
     Engine::HttpForm form = ZelTq::CreateRequest();
     form.AddField("keys", keys);
     Engine::HttpRequest request = Engine::Http::PostForm(

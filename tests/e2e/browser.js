@@ -42,4 +42,17 @@ async function openPhone({ maxSeconds = 300 } = {}) {
   return { server, browser, context, page, close };
 }
 
-module.exports = { repo, site, phone, openPhone, chromiumPath };
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The probe's first truthy value, asked every 100 ms; an error naming `what` after `seconds`.
+async function until(what, probe, seconds) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const value = await probe();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out after ${seconds} s waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+module.exports = { repo, site, phone, openPhone, chromiumPath, sleep, until };

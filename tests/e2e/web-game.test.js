@@ -7,20 +7,9 @@
 const assert = require("assert");
 const fs = require("fs");
 const path = require("path");
-const { repo, openPhone } = require("./browser.js");
+const { repo, openPhone, sleep, until } = require("./browser.js");
 
 const screenshot = path.join(repo, "build/e2e/web-game.png");
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-async function until(what, probe, seconds) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const value = await probe();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out after ${seconds} s waiting for ${what}`);
-    await sleep(100);
-  }
-}
 
 // One aimed punch at the nearest enemy in reach. The player faces away from the drag, measured from
 // where the drag began (screen right is the ground's +x, screen up its +z), and turns a little with

@@ -8,22 +8,11 @@
 // phone's factor are the desktop benchmark's (bench/render/render_frame.cpp).
 //   node web-render-frame.js [--level L] [--seconds S]
 "use strict";
-const { openPhone } = require("./browser.js");
+const { openPhone, sleep, until } = require("./browser.js");
 
 const Window = 60;
 const BudgetMs = 4.0;
 const PhoneFactor = 3;
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-async function until(what, probe, seconds) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const value = await probe();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out after ${seconds} s waiting for ${what}`);
-    await sleep(100);
-  }
-}
 
 function option(args, name, fallback) {
   const at = args.indexOf(name);

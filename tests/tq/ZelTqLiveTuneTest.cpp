@@ -16,6 +16,7 @@
 #include "tests/support/loopback/LoopbackServer.h"
 #include "tests/support/loopback/ServiceDatabase.h"
 #include "tests/support/loopback/ServiceProcess.h"
+#include "tests/tq/support/RealService.h"
 #include "tests/tq/support/TqWorld.h"
 #include "tq/ZelTq.h"
 #include "tq/ZelTqControllerBase.h"
@@ -41,23 +42,10 @@ TqWorld::Options Offline(const std::filesystem::path& folder) {
   return options;
 }
 
-constexpr int GameId = 42;
-constexpr const char* SecretKey = "a-development-key";
-
 // A game whose initialize answer the test writes (the game settings' switch and the backend's
 // quality member), with its performance reports reaching the real service.
-class LiveTuneTest : public ::testing::Test {
+class LiveTuneTest : public RealService {
  protected:
-  void SetUp() override {
-#ifndef BRAKKOR_SERVER_PROGRAM
-    GTEST_SKIP() << "brakkor-server is not part of this build";
-#else
-    service = std::make_unique<ServiceProcess>(BRAKKOR_SERVER_PROGRAM, serviceFolder.path().string());
-    ASSERT_TRUE(service->Ready()) << service->Error();
-    ASSERT_EQ(service->CreateGame(GameId, SecretKey), 201);
-#endif
-  }
-
   // Starts the game and runs frames of 1/fps seconds until tuning has loaded its configuration.
   void Start(bool liveTuneEnabled, const std::string& qualityMember, float fps = 60.0f) {
     const int port = service->Port();
@@ -73,12 +61,7 @@ class LiveTuneTest : public ::testing::Test {
       }
       return LoopbackServer::Forward(port, request);
     });
-    TqWorld::Options options;
-    options.folder = gameFolder.path();
-    options.server.url = front.Url("/tracker");
-    options.server.gameId = GameId;
-    options.server.secretKey = SecretKey;
-    world = std::make_unique<TqWorld>(std::move(options));
+    world = std::make_unique<TqWorld>(Options());
     world->Start();
     ASSERT_TRUE(Run(
         fps, [] { return ZelTq::IsInitialized(); }, 10.0));
@@ -105,9 +88,7 @@ class LiveTuneTest : public ::testing::Test {
     EXPECT_TRUE(Run(
         fps, [this] { return world->log.Contains("## Average FPS"); }, seconds + 1.0));
   }
-  ZelTqLiveTune& tune() {
-    return *ZelTq::LiveTune();
-  }
+  ZelTqLiveTune& tune() { return *ZelTq::LiveTune(); }
   std::vector<std::string> PerformanceBodies() const {
     std::vector<std::string> bodies;
     for (const auto& request : front.Requests()) {
@@ -116,10 +97,6 @@ class LiveTuneTest : public ::testing::Test {
     return bodies;
   }
 
-  TempFolder serviceFolder;
-  TempFolder gameFolder;
-  std::unique_ptr<ServiceProcess> service;
-  LoopbackServer front{[](const LoopbackServer::Request&) { return LoopbackServer::Answer{503, "", false}; }};
   std::unique_ptr<TqWorld> world;
   std::mutex performanceMutex;
   std::optional<LoopbackServer::Answer> performanceAnswer;  // none: the service's own

@@ -36,10 +36,7 @@ class ProgressReporting : public RealService {
  protected:
   // Started, initialized and settled (no progress sent yet: "GameStart" is being measured).
   std::unique_ptr<TqWorld> StartWorld(TqWorld::Options options) {
-    auto world = std::make_unique<TqWorld>(std::move(options));
-    world->Start();
-    EXPECT_TRUE(world->StepUntil([] { return ZelTq::IsInitialized(); }, 10.0))
-        << StatusNames(world->statuses);
+    auto world = StartInitialized(std::move(options));
     world->Step(2);
     return world;
   }

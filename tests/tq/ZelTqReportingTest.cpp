@@ -12,6 +12,7 @@
 #include "tests/support/loopback/LoopbackServer.h"
 #include "tests/support/loopback/ServiceDatabase.h"
 #include "tests/support/loopback/ServiceProcess.h"
+#include "tests/tq/support/RealService.h"
 #include "tests/tq/support/TqWorld.h"
 #include "tq/ZelTq.h"
 #include "tq/ZelTqControllerBase.h"
@@ -27,9 +28,6 @@ using ZelkoTQ::ZelTqReporting;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 using Row = ServiceDatabase::Row;
 
-constexpr int GameId = 42;
-constexpr const char* SecretKey = "a-development-key";
-
 // The answers a report is judged by, besides the real service's own.
 struct Judged {
   const char* name;
@@ -39,17 +37,11 @@ struct Judged {
 
 // The real service on loopback (SQLite in the test's folder) behind a front that forwards every
 // request unless the test gives an endpoint an answer of its own; one started game on top.
-class ReportingTest : public ::testing::Test {
+class ReportingTest : public RealService {
  protected:
   void SetUp() override {
-#ifndef BRAKKOR_SERVER_PROGRAM
-    GTEST_SKIP() << "brakkor-server is not part of this build";
-#else
-    service = std::make_unique<ServiceProcess>(BRAKKOR_SERVER_PROGRAM, serviceFolder.path().string());
-    ASSERT_TRUE(service->Ready()) << service->Error();
-    ASSERT_EQ(
-        service->CreateGame(GameId, SecretKey, R"(,"settings":{"idfaAuthenticationOnInitialize":false})"),
-        201);
+    RealService::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     const int port = service->Port();
     front.SetHandler([this, port](const LoopbackServer::Request& request) {
       {
@@ -62,16 +54,10 @@ class ReportingTest : public ::testing::Test {
       }
       return LoopbackServer::Forward(port, request);
     });
-#endif
   }
 
   void StartGame() {
-    TqWorld::Options options;
-    options.folder = gameFolder.path();
-    options.server.url = front.Url("/tracker");
-    options.server.gameId = GameId;
-    options.server.secretKey = SecretKey;
-    world = std::make_unique<TqWorld>(std::move(options));
+    world = std::make_unique<TqWorld>(Options());
     world->Start();
     ASSERT_TRUE(world->StepUntil(
         [] { return ZelTq::IsInitialized() && ZelkoTQ::ZelTqControllerBase::IsInitialized(); }, 10.0))
@@ -110,9 +96,7 @@ class ReportingTest : public ::testing::Test {
   std::vector<Row> Rows(const std::string& sql) const {
     return ServiceDatabase(serviceFolder.path().string()).Query(sql);
   }
-  std::string Player() const {
-    return std::to_string(ZelTq::PlayerId);
-  }
+  std::string Player() const { return std::to_string(ZelTq::PlayerId); }
 
   // Steps until the endpoint has seen `count` requests; the engine's real time then.
   double StepUntilRequests(const std::string& endpoint, size_t count, double seconds = 15.0) {
@@ -120,9 +104,7 @@ class ReportingTest : public ::testing::Test {
         << endpoint << " saw " << Bodies(endpoint).size() << " of " << count;
     return Now();
   }
-  double Now() const {
-    return world->platform->context().Clock().RealtimeSinceStartup();
-  }
+  double Now() const { return world->platform->context().Clock().RealtimeSinceStartup(); }
 
   static std::vector<Judged> FailingAnswers() {
     return {
@@ -133,10 +115,6 @@ class ReportingTest : public ::testing::Test {
     };
   }
 
-  TempFolder serviceFolder;
-  TempFolder gameFolder;
-  std::unique_ptr<ServiceProcess> service;
-  LoopbackServer front{[](const LoopbackServer::Request&) { return LoopbackServer::Answer{503, "", false}; }};
   std::unique_ptr<TqWorld> world;
 
  private:
@@ -277,12 +255,7 @@ TEST_F(ReportingTest, ASecondPaymentWhileOneRunsIsAnsweredAtOnceWithFailure) {
 }
 
 TEST_F(ReportingTest, PaymentsAndAbUpdatesBeforeInitializationWaitOrFail) {
-  TqWorld::Options options;
-  options.folder = gameFolder.path();
-  options.server.url = front.Url("/tracker");
-  options.server.gameId = GameId;
-  options.server.secretKey = SecretKey;
-  world = std::make_unique<TqWorld>(std::move(options));
+  world = std::make_unique<TqWorld>(Options());
   world->Start();
   world->Step(1);
   ASSERT_NE(ZelTq::Reporting(), nullptr);

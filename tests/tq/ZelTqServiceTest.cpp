@@ -6,6 +6,7 @@
 #include "engine/storage/Prefs.h"
 #include "tests/support/loopback/LoopbackServer.h"
 #include "tests/support/loopback/ServiceProcess.h"
+#include "tests/tq/support/RealService.h"
 #include "tests/tq/support/TqWorld.h"
 #include "tq/RemoteSettings/ZelRemoteSettingsProvider.h"
 #include "tq/ZelTq.h"
@@ -18,45 +19,6 @@ using TestSupport::LoopbackServer;
 using TestSupport::ServiceProcess;
 using ZelkoTQ::ZelTq;
 using ZelkoTQ::ZelTqControllerBase;
-
-constexpr int GameId = 42;
-constexpr const char* SecretKey = "a-development-key";
-
-// The real service on loopback (SQLite in the test's folder), with a front on another port that
-// forwards to it unless the test makes it fail.
-class RealService : public ::testing::Test {
- protected:
-  void SetUp() override {
-#ifndef BRAKKOR_SERVER_PROGRAM
-    GTEST_SKIP() << "brakkor-server is not part of this build";
-#else
-    service = std::make_unique<ServiceProcess>(BRAKKOR_SERVER_PROGRAM, serviceFolder.path().string());
-    ASSERT_TRUE(service->Ready()) << service->Error();
-    ASSERT_EQ(
-        service->CreateGame(GameId, SecretKey, R"(,"settings":{"idfaAuthenticationOnInitialize":false})"),
-        201);
-    Forward();
-#endif
-  }
-  void Forward() {
-    const int port = service->Port();
-    front.SetHandler(
-        [port](const LoopbackServer::Request& request) { return LoopbackServer::Forward(port, request); });
-  }
-  TqWorld::Options Options() {
-    TqWorld::Options options;
-    options.folder = gameFolder.path();
-    options.server.url = front.Url("/tracker");
-    options.server.gameId = GameId;
-    options.server.secretKey = SecretKey;
-    return options;
-  }
-
-  TempFolder serviceFolder;
-  TempFolder gameFolder;
-  std::unique_ptr<ServiceProcess> service;
-  LoopbackServer front{[](const LoopbackServer::Request&) { return LoopbackServer::Answer{503, "", false}; }};
-};
 
 TEST_F(RealService, TheFirstStartRegistersThePlayerAndTheNextStartIsTheSamePlayer) {
   int64_t firstPlayer = 0;

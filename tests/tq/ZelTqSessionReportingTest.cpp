@@ -22,13 +22,6 @@ constexpr const char* SuccessPath = "/updateSessionDataSuccess";
 
 class SessionReporting : public RealService {
  protected:
-  std::unique_ptr<TqWorld> StartWorld(TqWorld::Options options) {
-    auto world = std::make_unique<TqWorld>(std::move(options));
-    world->Start();
-    EXPECT_TRUE(world->StepUntil([] { return ZelTq::IsInitialized(); }, 10.0))
-        << StatusNames(world->statuses);
-    return world;
-  }
   // Data requests only (the confirmation's path starts alike).
   std::vector<Pairs> DataSent() {
     std::vector<Pairs> sent;
@@ -52,7 +45,7 @@ class SessionReporting : public RealService {
 };
 
 TEST_F(SessionReporting, EveryThirtySecondsOfGameTimeAnEntryIsSentStoredAndConfirmed) {
-  auto world = StartWorld(Options());
+  auto world = StartInitialized(Options());
   ZelTq::SessionReporting()->SaveAdWatched(AdFormat::Banner);
   ZelTq::SessionReporting()->SaveAdWatched(AdFormat::Banner);
   ZelTq::SessionReporting()->SaveAdWatched(AdFormat::Native);  // not counted
@@ -103,7 +96,7 @@ TEST_F(SessionReporting, EveryThirtySecondsOfGameTimeAnEntryIsSentStoredAndConfi
 }
 
 TEST_F(SessionReporting, PauseAndFocusLossReportThePlayedSecondsAndTheResumeStartsFromZero) {
-  auto world = StartWorld(Options());
+  auto world = StartInitialized(Options());
   world->Step(128);  // 12.8 s
   world->platform->Pause(true);
   EXPECT_FALSE(ZelTq::SessionReporting()->IsTimerRunning());
@@ -120,7 +113,7 @@ TEST_F(SessionReporting, PauseAndFocusLossReportThePlayedSecondsAndTheResumeStar
 }
 
 TEST_F(SessionReporting, TheTrackingPromptAtStartIsNotPlayTimeAndAStatusChangeRestartsTheTimer) {
-  auto world = StartWorld(Options());
+  auto world = StartInitialized(Options());
   world->Step(30);
   ZelkoTQ::ZelTqIDFAController::IDFANativeUiAuthorizationInitiated.Raise(true, true, 1);
   EXPECT_FALSE(ZelTq::SessionReporting()->IsTimerRunning());
@@ -136,7 +129,7 @@ TEST_F(SessionReporting, TheTrackingPromptAtStartIsNotPlayTimeAndAStatusChangeRe
 }
 
 TEST_F(SessionReporting, AFailedSendKeepsTheEntryAndTheRetrySendsItWithNewerOnes) {
-  auto world = StartWorld(Options());
+  auto world = StartInitialized(Options());
   AnswerPath(DataPath, {500, "", false});
   world->Step(40);
   world->platform->Pause(true);
@@ -156,7 +149,7 @@ TEST_F(SessionReporting, AFailedSendKeepsTheEntryAndTheRetrySendsItWithNewerOnes
 
 TEST_F(SessionReporting, EntriesLeftByAKilledRunAreSentAtTheNextStartAndAResendIsStoredOnce) {
   {
-    auto world = StartWorld(Options());
+    auto world = StartInitialized(Options());
     // The service stores the entry but its answer is lost.
     AnswerPath(DataPath, {502, "", false}, true);
     world->Step(60);
@@ -166,14 +159,14 @@ TEST_F(SessionReporting, EntriesLeftByAKilledRunAreSentAtTheNextStartAndAResendI
     EXPECT_NE(Prefs::GetString(ZelTqSessionReporting::SentSessionDataKey, "{}"), "{}");
   }
   Forward();
-  auto world = StartWorld(Options());
+  auto world = StartInitialized(Options());
   ASSERT_TRUE(world->StepUntil([&] { return DataSent().size() == 2 && NothingPending(); }, 3.0));
   EXPECT_EQ(DataSent()[1][4], DataSent()[0][4]);
   EXPECT_EQ(StoredDurations(), (std::vector<int>{6}));
 }
 
 TEST_F(SessionReporting, ALongOutageKeepsBoundedEntriesAndEverySecondPlayedArrives) {
-  auto world = StartWorld(Options());
+  auto world = StartInitialized(Options());
   AnswerPath(DataPath, {503, "", false});
   const int cycles = ZelTqSessionReporting::MaxPendingEntries + 20;
   for (int i = 0; i < cycles; ++i) {
@@ -205,7 +198,7 @@ TEST_F(SessionReporting, LegacyModeSendsOneUnansweredReportWithTruncatedEstimate
             201);
   TqWorld::Options options = Options();
   options.server.gameId = LegacyGame;
-  auto world = StartWorld(std::move(options));
+  auto world = StartInitialized(std::move(options));
   ASSERT_TRUE(ZelTq::GameSettings.LegacyMarketingEnabled());
   ZelTq::SessionReporting()->SaveAdWatched(AdFormat::RewardedVideo);
   ZelTq::SessionReporting()->SaveAdWatched(AdFormat::Interstitial);

@@ -13,6 +13,7 @@
 #include "tests/support/loopback/LoopbackServer.h"
 #include "tests/support/loopback/ServiceProcess.h"
 #include "tests/tq/support/TqWorld.h"
+#include "tq/ZelTq.h"
 
 namespace TqTest {
 
@@ -61,6 +62,14 @@ class RealService : public ::testing::Test {
     options.server.gameId = GameId;
     options.server.secretKey = SecretKey;
     return options;
+  }
+  // A game started with `options` and stepped until the SDK is initialized.
+  std::unique_ptr<TqWorld> StartInitialized(TqWorld::Options options) {
+    auto world = std::make_unique<TqWorld>(std::move(options));
+    world->Start();
+    EXPECT_TRUE(world->StepUntil([] { return ZelkoTQ::ZelTq::IsInitialized(); }, 10.0))
+        << StatusNames(world->statuses);
+    return world;
   }
   // The requests to a path, decoded, in the order sent.
   std::vector<std::vector<std::pair<std::string, std::string>>> Sent(const std::string& path) {
