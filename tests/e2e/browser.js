@@ -55,4 +55,16 @@ async function until(what, probe, seconds) {
   }
 }
 
-module.exports = { repo, site, phone, openPhone, chromiumPath, sleep, until };
+// Once the page's test hook is there: its state reader and the first state showing "Tap To Start" with
+// no transition running (the cover between levels takes touches while it fades out).
+async function untilTapToStart(page) {
+  await until("the game's test hook", () => page.evaluate(() => typeof window.game === "object"), 60);
+  const state = () => page.evaluate(() => window.game.state());
+  const first = await until("Tap To Start", async () => {
+    const s = await state();
+    return s.texts.includes("Tap To Start") && !s.wavesStarted && !s.transition ? s : null;
+  }, 30);
+  return { state, first };
+}
+
+module.exports = { repo, site, phone, openPhone, chromiumPath, sleep, until, untilTapToStart };

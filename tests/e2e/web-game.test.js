@@ -7,7 +7,7 @@
 const assert = require("assert");
 const fs = require("fs");
 const path = require("path");
-const { repo, openPhone, sleep, until } = require("./browser.js");
+const { repo, openPhone, sleep, until, untilTapToStart } = require("./browser.js");
 
 const screenshot = path.join(repo, "build/e2e/web-game.png");
 
@@ -71,14 +71,7 @@ async function main() {
       navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
     });
     await page.goto(server.url);
-    await until("the game's test hook", () => page.evaluate(() => typeof window.game === "object"), 60);
-    const state = () => page.evaluate(() => window.game.state());
-
-    const first = await until("Tap To Start", async () => {
-      const s = await state();
-      // The cover between levels takes touches while it fades out.
-      return s.texts.includes("Tap To Start") && !s.wavesStarted && !s.transition ? s : null;
-    }, 30);
+    const { state, first } = await untilTapToStart(page);
     console.log(`web-game: level ${first.level} shows "Tap To Start" (panel ${first.activePanel})`);
     // The outside SDKs' stand-ins tell the console what each service would have been told.
     const called = sdkCalls.map((c) => `${c.service} ${c.call}`);

@@ -8,7 +8,7 @@
 // phone's factor are the desktop benchmark's (bench/render/render_frame.cpp).
 //   node web-render-frame.js [--level L] [--seconds S]
 "use strict";
-const { openPhone, sleep, until } = require("./browser.js");
+const { openPhone, sleep, until, untilTapToStart } = require("./browser.js");
 
 const Window = 60;
 const BudgetMs = 4.0;
@@ -31,12 +31,7 @@ async function main() {
     const store = JSON.stringify({ format: 1, values: { PlayerLevel: { int: level } } });
     await page.addInitScript((image) => localStorage.setItem("brakkor.prefs", image), store);
     await page.goto(`${server.url}?timing=1`);
-    await until("the game's test hook", () => page.evaluate(() => typeof window.game === "object"), 60);
-    const state = () => page.evaluate(() => window.game.state());
-    const first = await until("Tap To Start", async () => {
-      const s = await state();
-      return s.texts.includes("Tap To Start") && !s.wavesStarted && !s.transition ? s : null;
-    }, 30);
+    const { state, first } = await untilTapToStart(page);
     if (first.level !== level) throw new Error(`the page plays level ${first.level}, not ${level}`);
     await page.touchscreen.tap(195, 640);
     await until("the waves to start", async () => (await state()).wavesStarted, 10);
